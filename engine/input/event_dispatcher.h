@@ -1,0 +1,44 @@
+#pragma once
+// Routes injected touches and keys to listeners. Injected input is queued
+// and delivered at the start of the next tick; nothing is delivered while a
+// transition runs.
+#include <vector>
+
+#include "engine/input/event_listener.h"
+
+namespace bw {
+
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Lower priorities go first; fixed listeners with priority < 0 before the
+    // scene graph, > 0 after it.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+
+    // The whole dispatcher; listeners marked to work when disabled still do.
+    void setEnabled(bool e);
+    bool isEnabled() const;
+
+    // Input injection (tests and the host), in view coordinates.
+    void injectTouchBegan(int id, const Vec2& viewPoint);
+    void injectTouchMoved(int id, const Vec2& viewPoint);
+    void injectTouchEnded(int id, const Vec2& viewPoint);
+    void injectTouchCancelled(int id, const Vec2& viewPoint);
+    void injectKeyPressed(KeyCode key);
+    void injectKeyReleased(KeyCode key);
+
+    // Called by the director's tick.
+    void dispatchQueuedInput();
+
+    EventDispatcher();
+    ~EventDispatcher();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace bw

@@ -1,0 +1,40 @@
+#pragma once
+// Files: asset search paths for reading, one writable directory for writing.
+// Writes are atomic (temporary file, flush, rename), so a crash leaves the
+// old file or the new one, never a torn one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Ends with '/'.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    void addSearchPath(const std::string& dir, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    // Absolute paths are kept; otherwise the first search path (then the
+    // writable directory) that has the file; empty when none has it.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;  // missing: empty
+    std::string getStringFromFile(const std::string& name) const;              // missing: empty
+    // Relative paths are under the writable directory.
+    bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const;
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+    FileUtils();
+
+private:
+    std::string writablePath_;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace bw

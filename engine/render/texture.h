@@ -1,0 +1,65 @@
+#pragma once
+// A texture: premultiplied RGBA pixels in memory (the software renderer
+// samples them). Size in pixels equals content size in points.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/math/geometry.h"
+
+namespace bw {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    bool initWithImage(Image* image);
+    // Premultiplies straight RGBA.
+    bool initWithData(int width, int height, const std::vector<std::uint8_t>& straightRGBA);
+    bool initWithPremultipliedData(int width, int height, std::vector<std::uint8_t> premultipliedRGBA);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    // A placeholder stands in for a missing asset.
+    bool isPlaceholder() const { return placeholder_; }
+    void setPlaceholder(bool p) { placeholder_ = p; }
+    const std::string& getKey() const { return key_; }
+    void setKey(const std::string& k) { key_ = k; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    bool placeholder_ = false;
+    std::string key_;
+};
+
+// Textures by file name. A missing or undecodable asset gets a placeholder of
+// the size listed for it in assets/manifest.json (64 x 64 when unlisted), with
+// one log line naming the file.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    Texture2D* addImage(const std::string& fileName);
+    Texture2D* addImage(Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    // Drops textures that nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    std::size_t getTextureCount() const;
+
+    TextureCache();
+    ~TextureCache();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace bw
