@@ -1,0 +1,137 @@
+// Readers of the web service's answers against well-formed and hostile JSON.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/log.h"
+#include "popups/banner_answer.h"
+#include "popups/more_games_answer.h"
+#include "popups/web_answer_reader.h"
+
+namespace {
+
+std::string gameList(int count) {
+    std::string json = "{\"status\":1,\"moregame\":[";
+    for (int i = 0; i < count; ++i) {
+        if (i) json += ",";
+        json += "{\"icon\":\"http://h/icon" + std::to_string(i) + ".png\",\"ituneslink\":\"https://s/" +
+                std::to_string(i) + "\",\"appname\":\"Game " + std::to_string(i) + "\",\"extra\":7}";
+    }
+    return json + "]}";
+}
+
+TEST(WebAnswerReader, ReadsEveryEntryOfAGameList) {
+    auto games = readMoreGamesAnswer(gameList(16));
+    ASSERT_TRUE(games);
+    ASSERT_EQ(games->size(), 16u);
+    EXPECT_EQ((*games)[0].iconUrl, "http://h/icon0.png");
+    EXPECT_EQ((*games)[5].storeLink, "https://s/5");
+    EXPECT_EQ((*games)[15].name, "Game 15");
+}
+
+TEST(WebAnswerReader, CutsAGameListAtOneHundredEntries) {
+    for (int count : {0, 5, 100, 150}) {
+        bw::startLogCapture();
+        auto games = readMoreGamesAnswer(gameList(count));
+        ASSERT_TRUE(games) << count;
+        EXPECT_EQ(games->size(), static_cast<std::size_t>(std::min(count, 100))) << count;
+        EXPECT_EQ(bw::logContains("only the first 100"), count > 100) << count;
+        bw::stopLogCapture();
+    }
+}
+
+TEST(WebAnswerReader, KeepsValuesAsTheyStand) {
+    auto games = readMoreGamesAnswer(
+        R"({"moregame":[{"icon":"  http://h/a b.png ","ituneslink":"","appname":"Caf\u00e9 \"E\"\u0000x"}]})");
+    ASSERT_TRUE(games);
+    EXPECT_EQ((*games)[0].iconUrl, "  http://h/a b.png ");
+    EXPECT_EQ((*games)[0].storeLink, "");
+    EXPECT_EQ((*games)[0].name, std::string("Caf\xc3\xa9 \"E\"\0x", 11));
+}
+
+struct Hostile {
+    const char* name;
+    std::string json;
+    const char* logFragment;
+};
+
+TEST(WebAnswerReader, RefusesAnswersOfAnotherShape) {
+    const Hostile cases[] = {
+        {"empty", "", "not JSON"},
+        {"error page", "<html><body>502 Bad Gateway</body></html>", "not JSON"},
+        {"truncated", R"({"moregame":[{"icon":"http://h/i.png","itunes)", "not JSON"},
+        {"trailing garbage", R"({"moregame":[]} x)", "not JSON"},
+        {"array root", R"([{"icon":"a","ituneslink":"b","appname":"c"}])", "not a JSON object"},
+        {"string root", R"("moregame")", "not a JSON object"},
+        {"number root", "42", "not a JSON object"},
+        {"no list", R"({"games":[]})", "no member \"moregame\""},
+        {"list is an object", R"({"moregame":{"icon":"a"}})", "is not an array"},
+        {"list is null", R"({"moregame":null})", "is not an array"},
+        {"entry is a string", R"({"moregame":["http://h/i.png"]})", "is not an object"},
+        {"missing icon", R"({"moregame":[{"ituneslink":"b","appname":"c"}]})", "has no \"icon\""},
+        {"missing name", R"({"moregame":[{"icon":"a","ituneslink":"b"}]})", "has no \"appname\""},
+        {"icon is a number", R"({"moregame":[{"icon":7,"ituneslink":"b","appname":"c"}]})", "is not a string"},
+        {"link is null", R"({"moregame":[{"icon":"a","ituneslink":null,"appname":"c"}]})", "is not a string"},
+        {"name is an array", R"({"moregame":[{"icon":"a","ituneslink":"b","appname":["c"]}]})", "is not a string"},
+        {"bad second entry", R"({"moregame":[{"icon":"a","ituneslink":"b","appname":"c"},{"icon":1}]})", "entry 1"},
+        {"deep nesting", "{\"moregame\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "is not an object"},
+    };
+    for (const auto& c : cases) {
+        bw::startLogCapture();
+        EXPECT_FALSE(readMoreGamesAnswer(c.json)) << c.name;
+        EXPECT_TRUE(bw::logContains(c.logFragment)) << c.name;
+        bw::stopLogCapture();
+    }
+}
+
+std::string bannerList() {
+    return R"({"banner1":[{"bannerlandscape":"http://h/l1a.png","bannerportrait":"http://h/p1a.png","ituneslink":"https://s/1a"},
+                         {"bannerlandscape":"http://h/l1b.png","bannerportrait":"http://h/p1b.png","ituneslink":"https://s/1b"},
+                         {"bannerlandscape":"http://h/l1c.png","bannerportrait":"http://h/p1c.png","ituneslink":"https://s/1c"}],
+              "banner2":[{"bannerportrait":"http://h/p2.png","ituneslink":"https://s/2"}],
+              "banner3":[],
+              "banner4":[{"bannerlandscape":"http://h/l4.png","bannerportrait":5,"ituneslink":"https://s/4"}],
+              "banner5":"none"})";
+}
+
+TEST(BannerAnswer, NamesTheSlotMember) {
+    EXPECT_EQ(bannerMemberName(1), "banner1");
+    EXPECT_EQ(bannerMemberName(5), "banner5");
+    EXPECT_EQ(bannerMemberName(0), "");
+    EXPECT_EQ(bannerMemberName(6), "");
+}
+
+TEST(BannerAnswer, TheLastOfferOfTheSlotCounts) {
+    auto portrait = readBannerAnswer(bannerList(), 1, 2);
+    EXPECT_TRUE(portrait.usable && portrait.hasOffer);
+    EXPECT_EQ(portrait.imageUrl, "http://h/p1c.png");
+    EXPECT_EQ(portrait.gameLink, "https://s/1c");
+    auto landscape = readBannerAnswer(bannerList(), 1, 1);
+    EXPECT_EQ(landscape.imageUrl, "http://h/l1c.png");
+}
+
+TEST(BannerAnswer, ReadsOnlyTheImageOfTheOrientation) {
+    auto portrait = readBannerAnswer(bannerList(), 2, 2);
+    EXPECT_TRUE(portrait.hasOffer);
+    EXPECT_EQ(portrait.imageUrl, "http://h/p2.png");
+    EXPECT_FALSE(readBannerAnswer(bannerList(), 2, 1).usable);  // no landscape image
+    EXPECT_TRUE(readBannerAnswer(bannerList(), 4, 1).hasOffer);
+    EXPECT_FALSE(readBannerAnswer(bannerList(), 4, 2).usable);  // portrait image is a number
+}
+
+TEST(BannerAnswer, AnEmptySlotIsUsableWithoutAnOffer) {
+    auto empty = readBannerAnswer(bannerList(), 3, 2);
+    EXPECT_TRUE(empty.usable);
+    EXPECT_FALSE(empty.hasOffer);
+}
+
+TEST(BannerAnswer, RefusesAMissingOrMistypedSlot) {
+    EXPECT_FALSE(readBannerAnswer(bannerList(), 5, 2).usable);  // a string
+    EXPECT_FALSE(readBannerAnswer(R"({"banner2":[]})", 1, 2).usable);
+    EXPECT_FALSE(readBannerAnswer(bannerList(), 0, 2).usable);  // no member named ""
+    EXPECT_FALSE(readBannerAnswer("{}", 1, 2).usable);
+    EXPECT_FALSE(readBannerAnswer("[]", 1, 2).usable);
+}
+
+}  // namespace
