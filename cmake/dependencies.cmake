@@ -20,6 +20,8 @@ endif()
 if(BRIMWHISK_TESTS)
   find_package(GTest REQUIRED)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # Debian builds cpp-httplib as a library; its flags select the same ABI.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(BRIMWHISK_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,0 +1,77 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for tests: answers GET requests from a
+// table of canned responses, records what was asked, and can hold answers
+// back (a slow server) or break them off half way (a dropped connection).
+// Paths without an entry answer 404.
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace bwtest {
+
+struct LoopbackResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    // Wait for releaseHeld() before answering.
+    bool hold = false;
+    // Announce the whole body but close the connection after this many bytes.
+    std::size_t dropAfter = std::string::npos;
+};
+
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+
+    void serve(const std::string& path, LoopbackResponse response);
+    void serve(const std::string& path, int status, const std::string& body,
+               const std::string& contentType = "application/json");
+    void remove(const std::string& path);
+
+    // Paths in the order they were asked for.
+    std::vector<std::string> requests() const;
+    int requestCount(const std::string& path) const;
+    void clearRequests();
+
+    // Held answers: how many wait, wait for some to arrive, let them go.
+    int heldCount() const;
+    bool waitForHeld(int count, int timeoutMs = 5000) const;
+    void releaseHeld();
+    // Answers sent so far (held ones count once they are released).
+    int answeredCount() const;
+    bool waitForAnswered(int count, int timeoutMs = 5000) const;
+
+    // A port on 127.0.0.1 where nothing listens (connections are refused).
+    static int refusedPort();
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::map<std::string, LoopbackResponse> routes_;
+    std::vector<std::string> requests_;
+    int held_ = 0;
+    int answered_ = 0;
+    unsigned releaseGeneration_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace bwtest
