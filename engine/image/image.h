@@ -29,8 +29,12 @@ public:
 
     // PNG or JPEG chosen by the extension (".png", ".jpg", ".jpeg"); an
     // absolute path or one relative to the writable directory.
+    // Written atomically; false (with a log line) for an empty image, an
+    // unknown extension or a failed write.
     bool saveToFile(const std::string& path, bool isToRGB = false) const;
     static std::vector<std::uint8_t> encodePNG(int w, int h, const std::uint8_t* rgba);
+    // withAlpha false drops the alpha channel (an RGB PNG).
+    static std::vector<std::uint8_t> encodePNG(int w, int h, const std::uint8_t* rgba, bool withAlpha);
     static std::vector<std::uint8_t> encodeJPEG(int w, int h, const std::uint8_t* rgba, int quality = 90);
     static Format detectFormat(const std::uint8_t* data, std::size_t size);
 
