@@ -11,6 +11,7 @@ namespace bw {
 
 class ActionManager;
 class EventDispatcher;
+class GLView;
 class Scene;
 class Scheduler;
 class TextureCache;
@@ -56,6 +57,11 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
     TextureCache* getTextureCache() const;
+
+    // The surface the host draws into; retained. None until the application
+    // or the host sets one.
+    GLView* getOpenGLView() const;
+    void setOpenGLView(GLView* view);
 
     // True while a transition scene is running.
     bool isInTransition() const;
