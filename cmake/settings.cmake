@@ -6,6 +6,8 @@ set(BRIMWHISK_FEEDBACK_CLASS "com/tovaline/brimwhisk/Feedback" CACHE STRING "JNI
 set(BRIMWHISK_STORE_PAGE "https://play.google.com/store/apps/details?id=com.tovaline.brimwhisk" CACHE STRING "The app's own store page")
 set(BRIMWHISK_STORE_SEARCH "https://play.google.com/store/apps/developer?id=Tovaline" CACHE STRING "Store search page for the publisher")
 set(BRIMWHISK_SOCIAL_PAGE "https://www.facebook.com/tovaline" CACHE STRING "Publisher's social-media page")
+set(BRIMWHISK_TWITTER_PAGE "https://twitter.com/tovaline" CACHE STRING "Publisher's Twitter page")
+set(BRIMWHISK_YOUTUBE_PAGE "https://www.youtube.com/@tovaline" CACHE STRING "Publisher's YouTube channel")
 set(BRIMWHISK_PRIVACY_PAGE "https://www.tovaline.example.com/privacy" CACHE STRING "Publisher's privacy page")
 set(BRIMWHISK_AD_APP_ID "ca-app-pub-0000000000000000~0000000000" CACHE STRING "Ad network application identifier")
 set(BRIMWHISK_AD_UNIT_1 "ca-app-pub-0000000000000000/0000000001" CACHE STRING "Ad unit identifier 1")

@@ -1,0 +1,130 @@
+#include "support/web_service_fixture.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/image/image.h"
+#include "popups/web_service_host.h"
+
+namespace bwtest {
+
+namespace {
+
+std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = 255;
+    }
+    return rgba;
+}
+
+void writeString(rapidjson::Writer<rapidjson::StringBuffer>& w, const char* key, const std::string& value) {
+    w.Key(key);
+    w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+}  // namespace
+
+FakeWebService::FakeWebService() { setWebServiceHost(server_.baseUrl()); }
+
+FakeWebService::~FakeWebService() { resetWebServiceHost(); }
+
+std::vector<std::uint8_t> FakeWebService::png(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto rgba = solid(w, h, r, g, b);
+    return bw::Image::encodePNG(w, h, rgba.data());
+}
+
+std::vector<std::uint8_t> FakeWebService::jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto rgba = solid(w, h, r, g, b);
+    return bw::Image::encodeJPEG(w, h, rgba.data());
+}
+
+std::string FakeWebService::serveImage(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                                       const std::string& contentType) {
+    server_.serve("/img/" + name, 200, std::string(bytes.begin(), bytes.end()), contentType);
+    return imageUrl(name);
+}
+
+std::string FakeWebService::bannerListJson(const std::map<int, std::vector<Offer>>& slots) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("status");
+    w.Int(1);
+    for (const auto& [slot, offers] : slots) {
+        std::string key = "banner" + std::to_string(slot);
+        w.Key(key.c_str());
+        w.StartArray();
+        for (const Offer& offer : offers) {
+            w.StartObject();
+            writeString(w, "bannerlandscape", offer.landscapeUrl);
+            writeString(w, "bannerportrait", offer.portraitUrl);
+            writeString(w, "ituneslink", offer.storeLink);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string FakeWebService::gameListJson(const std::vector<Game>& games) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("moregame");
+    w.StartArray();
+    for (const Game& game : games) {
+        w.StartObject();
+        writeString(w, "icon", game.iconUrl);
+        writeString(w, "ituneslink", game.storeLink);
+        writeString(w, "appname", game.name);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string FakeWebService::singleGameJson(const std::string& iconUrl, const std::string& storeLink) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("singlegame");
+    w.StartArray();
+    w.StartObject();
+    writeString(w, "icon", iconUrl);
+    writeString(w, "ituneslink", storeLink);
+    w.EndObject();
+    w.EndArray();
+    w.EndObject();
+    return buffer.GetString();
+}
+
+FakeWebService::Offer FakeWebService::servePoster(int slot, const std::string& storeLink, int w, int h) {
+    std::string name = "poster" + std::to_string(slot) + ".png";
+    std::string image = serveImage(name, png(w, h, static_cast<std::uint8_t>(40 * slot), 90, 160));
+    return Offer{image, image, storeLink};
+}
+
+std::vector<FakeWebService::Game> FakeWebService::serveGames(int count) {
+    std::vector<Game> games;
+    for (int i = 0; i < count; ++i) {
+        const bool even = i % 2 == 0;
+        std::string name = "icon" + std::to_string(i) + (even ? ".png" : ".jpg");
+        std::string image = even ? serveImage(name, png(24, 24, static_cast<std::uint8_t>(i), 100, 50))
+                                 : serveImage(name, jpeg(24, 24, 50, static_cast<std::uint8_t>(i), 100), "image/jpeg");
+        games.push_back(Game{image, "https://store.example.com/game" + std::to_string(i), "Game " + std::to_string(i)});
+    }
+    serveGameList(gameListJson(games));
+    return games;
+}
+
+void FakeWebService::pointGameAtRefusedPort() {
+    setWebServiceHost("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
+}
+
+}  // namespace bwtest
