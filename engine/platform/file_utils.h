@@ -2,6 +2,7 @@
 // Files: asset search paths for reading, one writable directory for writing.
 // Writes are atomic (temporary file, flush, rename), so a crash leaves the
 // old file or the new one, never a torn one.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // Ends with '/'.
+    // Ends with '/'. Defaults to $BW_WRITABLE_DIR, else the user's data
+    // directory; created on the first write.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
     void addSearchPath(const std::string& dir, bool front = false);
@@ -28,11 +30,15 @@ public:
     // Relative paths are under the writable directory.
     bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool writeBytesToFile(const std::uint8_t* data, std::size_t size, const std::string& path) const;
     bool removeFile(const std::string& path) const;
 
     FileUtils();
 
 private:
+    // Relative paths under the writable directory; empty for an empty name.
+    std::string resolveWritePath(const std::string& path) const;
+
     std::string writablePath_;
     std::vector<std::string> searchPaths_;
 };

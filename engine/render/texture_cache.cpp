@@ -1,0 +1,206 @@
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <rapidjson/document.h>
+
+#include "engine/base/log.h"
+#include "engine/base/reset.h"
+#include "engine/image/image.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/texture.h"
+
+namespace bw {
+namespace {
+
+constexpr int kDefaultPlaceholderSide = 64;
+constexpr int kMaxPlaceholderSide = 4096;
+
+// Image sizes listed in assets/manifest.json: {"images": [{"file", "width", "height"}]}.
+std::map<std::string, Size> loadManifest() {
+    std::map<std::string, Size> sizes;
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename("manifest.json");
+    if (path.empty()) path = BW_SOURCE_DIR "/assets/manifest.json";
+    std::string text = files->getStringFromFile(path);
+    if (text.empty()) {
+        log("TextureCache: no asset manifest at %s; placeholders are %dx%d", path.c_str(), kDefaultPlaceholderSide,
+            kDefaultPlaceholderSide);
+        return sizes;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("images") || !doc["images"].IsArray()) {
+        log("TextureCache: the asset manifest %s is malformed", path.c_str());
+        return sizes;
+    }
+    for (const auto& entry : doc["images"].GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto file = entry.FindMember("file");
+        auto width = entry.FindMember("width");
+        auto height = entry.FindMember("height");
+        if (file == entry.MemberEnd() || !file->value.IsString() || width == entry.MemberEnd() ||
+            !width->value.IsInt() || height == entry.MemberEnd() || !height->value.IsInt())
+            continue;
+        int w = width->value.GetInt(), h = height->value.GetInt();
+        if (w <= 0 || h <= 0 || w > kMaxPlaceholderSide || h > kMaxPlaceholderSide) continue;
+        sizes[file->value.GetString()] = Size(float(w), float(h));
+    }
+    return sizes;
+}
+
+// A light grey box with a dark border, so a missing image is visible on
+// screen; the host labels it with the texture's key.
+Texture2D* makePlaceholder(const std::string& fileName, Size size) {
+    int w = int(size.width), h = int(size.height);
+    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+    const int border = 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            std::uint8_t v = edge ? 64 : 200;
+            std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    auto* texture = new Texture2D();
+    texture->initWithPremultipliedData(w, h, std::move(pixels));
+    texture->setKey(fileName);
+    texture->setPlaceholder(true);
+    return texture;
+}
+
+}  // namespace
+
+struct TextureCache::Impl {
+    std::map<std::string, Texture2D*> textures;  // each retained once by the cache
+    bool manifestLoaded = false;
+    std::map<std::string, Size> manifest;
+    std::set<std::string> reportedMissing;
+
+    Size placeholderSize(const std::string& fileName) {
+        if (!manifestLoaded) {
+            manifest = loadManifest();
+            manifestLoaded = true;
+        }
+        auto it = manifest.find(fileName);
+        if (it == manifest.end()) {
+            // Listed under its base name when asked for with a directory.
+            std::size_t slash = fileName.find_last_of('/');
+            if (slash != std::string::npos) it = manifest.find(fileName.substr(slash + 1));
+        }
+        if (it != manifest.end()) return it->second;
+        return Size(kDefaultPlaceholderSide, kDefaultPlaceholderSide);
+    }
+
+    void clear() {
+        for (auto& entry : textures) entry.second->release();
+        textures.clear();
+    }
+};
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* instance = [] {
+        auto* cache = new TextureCache();
+        registerResetHook(80, [] {
+            TextureCache* c = TextureCache::getInstance();
+            c->removeAllTextures();
+            c->impl_->manifestLoaded = false;
+            c->impl_->manifest.clear();
+            c->impl_->reportedMissing.clear();
+        });
+        return cache;
+    }();
+    return instance;
+}
+
+TextureCache::TextureCache() : impl_(new Impl) {}
+
+TextureCache::~TextureCache() {
+    impl_->clear();
+    delete impl_;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    if (fileName.empty()) return nullptr;
+    if (Texture2D* cached = getTextureForKey(fileName)) return cached;
+
+    Texture2D* texture = nullptr;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (!path.empty()) {
+        Image image;
+        if (image.initWithImageFile(path)) {
+            texture = new Texture2D();
+            if (!texture->initWithImage(&image)) {
+                texture->release();
+                texture = nullptr;
+            }
+        }
+    }
+    if (texture) {
+        texture->setKey(fileName);
+    } else {
+        Size size = impl_->placeholderSize(fileName);
+        if (impl_->reportedMissing.insert(fileName).second)
+            log("TextureCache: image \"%s\" is %s; using a %dx%d placeholder", fileName.c_str(),
+                path.empty() ? "missing" : "unreadable", int(size.width), int(size.height));
+        texture = makePlaceholder(fileName, size);
+    }
+    impl_->textures[fileName] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (key.empty() || !image) return nullptr;
+    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->setKey(key);
+    impl_->textures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = impl_->textures.find(key);
+    return it == impl_->textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = impl_->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { impl_->clear(); }
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            impl_->textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = impl_->textures.find(key);
+    if (it == impl_->textures.end()) return;
+    it->second->release();
+    impl_->textures.erase(it);
+}
+
+std::size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }
+
+}  // namespace bw
