@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/base/reset.h"
+#include "engine/platform/file_utils.h"
+
+namespace {
+
+std::string makeTempDir() {
+    char pattern[] = "/tmp/bw_files_XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+void writeRaw(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> listDir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bw::resetEngineForTests();
+        dir_ = makeTempDir();
+        ASSERT_FALSE(dir_.empty());
+        files()->setWritablePath(dir_ + "writable");
+        files()->setSearchPaths({dir_ + "assets_a", dir_ + "assets_b"});
+        ::mkdir((dir_ + "assets_a").c_str(), 0755);
+        ::mkdir((dir_ + "assets_b").c_str(), 0755);
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        (void)std::system(cmd.c_str());
+    }
+    static bw::FileUtils* files() { return bw::FileUtils::getInstance(); }
+    std::string dir_;
+};
+
+TEST_F(FileUtilsTest, WritesUnderTheWritableDirectoryAndReadsBack) {
+    EXPECT_EQ(files()->getWritablePath(), dir_ + "writable/");
+    EXPECT_FALSE(files()->isFileExist("moregame.json"));
+    EXPECT_EQ(files()->getStringFromFile("moregame.json"), "");
+    EXPECT_TRUE(files()->getDataFromFile("moregame.json").empty());
+
+    ASSERT_TRUE(files()->writeStringToFile("{\"a\":1}", "moregame.json"));
+    EXPECT_TRUE(files()->isFileExist("moregame.json"));
+    EXPECT_EQ(files()->fullPathForFilename("moregame.json"), dir_ + "writable/moregame.json");
+    EXPECT_EQ(files()->getStringFromFile("moregame.json"), "{\"a\":1}");
+
+    std::vector<std::uint8_t> bytes = {0, 1, 2, 255, 0};
+    ASSERT_TRUE(files()->writeDataToFile(bytes, "poster.png"));
+    EXPECT_EQ(files()->getDataFromFile("poster.png"), bytes);
+    // Overwriting replaces the whole content, also with something shorter.
+    ASSERT_TRUE(files()->writeStringToFile("x", "moregame.json"));
+    EXPECT_EQ(files()->getStringFromFile("moregame.json"), "x");
+
+    EXPECT_TRUE(files()->removeFile("moregame.json"));
+    EXPECT_FALSE(files()->isFileExist("moregame.json"));
+    EXPECT_FALSE(files()->removeFile("moregame.json"));
+}
+
+TEST_F(FileUtilsTest, SearchPathsComeBeforeTheWritableDirectory) {
+    writeRaw(dir_ + "assets_b/both.txt", "b");
+    writeRaw(dir_ + "assets_a/both.txt", "a");
+    writeRaw(dir_ + "assets_b/only_b.txt", "b");
+    ASSERT_TRUE(files()->writeStringToFile("w", "both.txt"));
+    ASSERT_TRUE(files()->writeStringToFile("w", "only_w.txt"));
+
+    struct Case {
+        std::string name, content;
+    } cases[] = {{"both.txt", "a"}, {"only_b.txt", "b"}, {"only_w.txt", "w"}, {dir_ + "assets_b/both.txt", "b"}};
+    for (const auto& c : cases) EXPECT_EQ(files()->getStringFromFile(c.name), c.content) << c.name;
+
+    files()->addSearchPath(dir_ + "assets_b", true);  // already listed: no change
+    EXPECT_EQ(files()->getSearchPaths().size(), 2u);
+    files()->setSearchPaths({dir_ + "assets_b"});
+    EXPECT_EQ(files()->getStringFromFile("both.txt"), "b");
+}
+
+TEST_F(FileUtilsTest, ResetRestoresTheDefaultSearchPath) {
+    bw::resetEngineForTests();
+    ASSERT_EQ(files()->getSearchPaths().size(), 1u);
+    EXPECT_EQ(files()->getSearchPaths()[0], std::string(BW_SOURCE_DIR) + "/assets/");
+    EXPECT_TRUE(files()->isFileExist("manifest.json"));
+}
+
+// A write that fails at any stage reports failure, leaves the old file as
+// it was and leaves no temporary file behind.
+TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFile) {
+    struct Case {
+        const char* what;
+        std::string target;
+        std::function<void()> arrange, restore;
+    };
+    rlimit savedLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &savedLimit);
+    Case cases[] = {
+        {"disk full half-way (file size limit)", "settings.json",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit small = savedLimit;
+             small.rlim_cur = 1024;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
+        {"target is a directory", "occupied", [&] { ::mkdir((dir_ + "writable/occupied").c_str(), 0755); }, [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string old = "old content";
+        bool targetIsDir = std::string(c.target) == "occupied";
+        if (!targetIsDir) {
+            ASSERT_TRUE(files()->writeStringToFile(old, c.target));
+        }
+        c.arrange();
+        bool ok = files()->writeStringToFile(std::string(64 * 1024, 'n'), c.target);
+        c.restore();
+        EXPECT_FALSE(ok);
+        if (!targetIsDir) {
+            EXPECT_EQ(files()->getStringFromFile(c.target), old);
+        }
+        for (const auto& name : listDir(dir_ + "writable")) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(FileUtilsTest, EmptyNamesAreRefused) {
+    EXPECT_FALSE(files()->writeStringToFile("x", ""));
+    EXPECT_EQ(files()->fullPathForFilename(""), "");
+    EXPECT_FALSE(files()->isFileExist(""));
+    EXPECT_FALSE(files()->removeFile(""));
+}
+
+TEST_F(FileUtilsTest, CreatesTheWritableDirectoryOnFirstWrite) {
+    files()->setWritablePath(dir_ + "deep/er/dir");
+    ASSERT_TRUE(files()->writeStringToFile("1", "RenderedImage.jpg"));
+    EXPECT_EQ(files()->getStringFromFile(dir_ + "deep/er/dir/RenderedImage.jpg"), "1");
+}
+
+}  // namespace
