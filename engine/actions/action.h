@@ -8,6 +8,10 @@ namespace bw {
 
 class Node;
 
+// Elapsed time within this much of a duration counts as having reached it,
+// so sums of float frame steps land on the intended tick.
+constexpr double kActionTimeEpsilon = 1e-5;
+
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -49,10 +53,11 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(elapsed_); }
 
 protected:
-    float elapsed_ = 0;
+    // Accumulated in double: long actions stay exact over thousands of steps.
+    double elapsed_ = 0;
     bool firstTick_ = true;
     bool done_ = false;
 };

@@ -34,3 +34,18 @@ void drainEngineThreadQueue() {
 }
 
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Work left over from one test must not run in the next.
+const bool queueResetRegistered = [] {
+    registerResetHook(10, [] {
+        std::lock_guard<std::mutex> lock(queueMutex());
+        queue().clear();
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace bw

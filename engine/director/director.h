@@ -52,6 +52,10 @@ public:
     Size getWinSize() const { return getVisibleSize(); }
     void setVisibleOrigin(const Vec2& o);
     Vec2 getVisibleOrigin() const;
+    // View coordinates (origin top left, y down) to engine coordinates
+    // (origin bottom left, y up) and back.
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
 
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;

@@ -30,8 +30,12 @@ public:
     void injectKeyPressed(KeyCode key);
     void injectKeyReleased(KeyCode key);
 
-    // Called by the director's tick.
+    // Called by the director's tick. Input queued while a transition runs is
+    // dropped.
     void dispatchQueuedInput();
+    // Throws queued input and touches under way away (tests, reset).
+    void discardQueuedInput();
+    std::size_t getListenerCount() const;
 
     EventDispatcher();
     ~EventDispatcher();

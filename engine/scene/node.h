@@ -152,6 +152,9 @@ protected:
     Node();
     ~Node() override;
 
+    // The common part of describe(): "<kind> tag=.. pos=(..) ...".
+    std::string describeAs(const char* kind) const;
+
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
@@ -175,6 +178,7 @@ protected:
     std::vector<Node*> children_;
     bool reorderDirty_ = false;
     bool running_ = false;
+    bool transitionFinished_ = false;
 };
 
 }  // namespace bw

@@ -1,0 +1,174 @@
+#include <vector>
+
+#include "engine/director/scheduler.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "support/engine_test.h"
+
+namespace bw {
+namespace {
+
+using SchedulerTest = test::EngineTest;
+
+struct TimerCase {
+    const char* what;
+    float interval;
+    unsigned repeat;
+    float delay;
+    int frames;
+    std::vector<unsigned long> expectedFrames;  // director frames at which it ran
+};
+
+TEST_F(SchedulerTest, IntervalRepeatAndDelayRunOnExactFrames) {
+    const unsigned kForever = Scheduler::kRepeatForever;
+    const TimerCase cases[] = {
+        {"every frame", 0, kForever, 0, 3, {1, 2, 3}},
+        {"every half second", 0.5f, kForever, 0, 91, {30, 60, 90}},
+        {"three runs", 0.25f, 2, 0, 120, {15, 30, 45}},
+        {"delay then interval", 0.5f, 1, 1.0f, 200, {60, 90}},
+        {"once after a delay", 0, 0, 1.5f, 200, {90}},
+        {"once on the next frame", 0, 0, 0, 5, {1}},
+        {"delay then every frame", 0, 2, 0.05f, 10, {3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EngineTest::SetUp();
+        Scene* scene = runEmptyScene();
+        std::vector<unsigned long> ran;
+        scene->schedule([&](float) { ran.push_back(Director::getInstance()->getFrameCount()); }, c.interval, c.repeat,
+                        c.delay, "t");
+        test::tickFrames(c.frames);
+        EXPECT_EQ(ran, c.expectedFrames);
+    }
+}
+
+TEST_F(SchedulerTest, OneShotRunsOnceAndIsThenUnscheduled) {
+    Scene* scene = runEmptyScene();
+    int runs = 0;
+    float seen = 0;
+    scene->scheduleOnce(
+        [&](float dt) {
+            ++runs;
+            seen = dt;
+        },
+        0.5f, "once");
+    EXPECT_TRUE(scene->isScheduled("once"));
+    test::tickFrames(29);
+    EXPECT_EQ(runs, 0);
+    test::tickFrames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FLOAT_EQ(seen, 0.5f);
+    EXPECT_FALSE(scene->isScheduled("once"));
+    test::tickFrames(60);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, LongStepRunsEveryIntervalItCovers) {
+    Scene* scene = runEmptyScene();
+    int runs = 0;
+    scene->schedule([&](float) { ++runs; }, 0.25f, "t");
+    Director::getInstance()->tick(1.0f);
+    EXPECT_EQ(runs, 4);
+}
+
+TEST_F(SchedulerTest, UnscheduleOneOrAllAndReplaceInterval) {
+    Scene* scene = runEmptyScene();
+    int a = 0, b = 0;
+    scene->schedule([&](float) { ++a; }, "a");
+    scene->schedule([&](float) { ++b; }, "b");
+    test::tickFrames(2);
+    scene->unschedule("a");
+    test::tickFrames(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 4);
+    scene->unscheduleAllCallbacks();
+    test::tickFrames(2);
+    EXPECT_EQ(b, 4);
+
+    int c = 0;
+    scene->schedule([&](float) { ++c; }, 1.0f, "c");
+    scene->schedule([&](float) { c += 100; }, 0.5f, "c");  // same key: only the interval changes
+    test::tickFrames(60);
+    EXPECT_EQ(c, 2);
+}
+
+TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndScheduleAnother) {
+    Scene* scene = runEmptyScene();
+    std::vector<unsigned long> order;
+    scene->schedule(
+        [&](float) {
+            order.push_back(Director::getInstance()->getFrameCount());
+            scene->unschedule("first");
+            scene->schedule([&](float) { order.push_back(100 + Director::getInstance()->getFrameCount()); }, "second");
+        },
+        "first");
+    test::tickFrames(3);
+    // Scheduled during frame 1, the second callback starts in frame 2.
+    EXPECT_EQ(order, (std::vector<unsigned long>{1, 102, 103}));
+}
+
+TEST_F(SchedulerTest, PauseAndResumeTarget) {
+    Scene* scene = runEmptyScene();
+    int runs = 0;
+    scene->schedule([&](float) { ++runs; }, 0.1f, "t");
+    test::tickFrames(3);
+    scene->pause();
+    test::tickFrames(60);
+    EXPECT_EQ(runs, 0);
+    scene->resume();
+    test::tickFrames(3);  // three more frames make 0.1 s
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, SelectorsOfANodeOffStageWaitUntilItEnters) {
+    Scene* scene = runEmptyScene();
+    Node* node = Node::create();
+    int perFrame = 0, once = 0;
+    node->schedule([&](float) { ++perFrame; }, "frame");
+    node->scheduleOnce([&](float) { ++once; }, 0.5f, "once");
+    node->retain();
+    test::tickFrames(120);
+    EXPECT_EQ(perFrame, 0);
+    EXPECT_EQ(once, 0);
+    scene->addChild(node);
+    node->release();
+    test::tickFrames(29);
+    EXPECT_EQ(perFrame, 29);
+    EXPECT_EQ(once, 0);
+    test::tickFrames(1);
+    EXPECT_EQ(once, 1);
+    // Leaving the stage pauses them again.
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    test::tickFrames(5);
+    EXPECT_EQ(perFrame, 30);
+    EXPECT_TRUE(node->isScheduled("frame"));
+    node->release();
+}
+
+class Updater : public Node {
+public:
+    static Updater* create() {
+        auto* u = new Updater();
+        u->init();
+        u->autorelease();
+        return u;
+    }
+    void update(float dt) override { total += dt; }
+    float total = 0;
+};
+
+TEST_F(SchedulerTest, ScheduleUpdateCallsUpdateEveryFrame) {
+    Scene* scene = runEmptyScene();
+    Updater* u = Updater::create();
+    scene->addChild(u);
+    u->scheduleUpdate();
+    test::tickFrames(60);
+    EXPECT_NEAR(u->total, 1.0f, 1e-5);
+    u->unscheduleUpdate();
+    test::tickFrames(10);
+    EXPECT_NEAR(u->total, 1.0f, 1e-5);
+}
+
+}  // namespace
+}  // namespace bw

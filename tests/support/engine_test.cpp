@@ -1,0 +1,42 @@
+#include "support/engine_test.h"
+
+#include <cmath>
+
+#include "engine/base/reset.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+
+namespace bw::test {
+
+void tickFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->tick(kFrame);
+}
+
+void tickSeconds(double seconds) { tickFrames(int(std::lround(seconds * 60.0))); }
+
+namespace {
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+Vec2 toView(const Vec2& p) { return Director::getInstance()->convertToUI(p); }
+}  // namespace
+
+void touchBegan(int id, const Vec2& p) { dispatcher()->injectTouchBegan(id, toView(p)); }
+void touchMoved(int id, const Vec2& p) { dispatcher()->injectTouchMoved(id, toView(p)); }
+void touchEnded(int id, const Vec2& p) { dispatcher()->injectTouchEnded(id, toView(p)); }
+
+void tap(const Vec2& p, int id) {
+    touchBegan(id, p);
+    touchEnded(id, p);
+    tickFrames(1);
+}
+
+void EngineTest::SetUp() { resetEngineForTests(); }
+
+void EngineTest::TearDown() { resetEngineForTests(); }
+
+Scene* EngineTest::runEmptyScene() {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    return scene;
+}
+
+}  // namespace bw::test
