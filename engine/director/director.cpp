@@ -7,6 +7,7 @@
 #include "engine/base/reset.h"
 #include "engine/director/scheduler.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 
 namespace bw {
@@ -167,6 +168,8 @@ Scheduler* Director::getScheduler() const { return &impl_->scheduler; }
 ActionManager* Director::getActionManager() const { return &impl_->actionManager; }
 
 EventDispatcher* Director::getEventDispatcher() const { return &impl_->eventDispatcher; }
+
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 
 bool Director::isInTransition() const { return impl_->running && impl_->running->isTransition(); }
 
