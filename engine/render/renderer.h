@@ -2,6 +2,19 @@
 // The software renderer: draws a node tree into a premultiplied RGBA buffer.
 // Nodes draw themselves through Node::draw by calling drawQuad; the
 // renderer supplies the target buffer, clipping and render-texture targets.
+//
+// Draw order: a node's children with a negative local z-order, then the node
+// itself, then the other children, children sorted by (local z-order, order
+// of arrival); invisible subtrees are skipped. A node with a positive global
+// z-order is drawn, with its subtree, after the rest of the tree, by
+// ascending global z-order (equal ones in visiting order) and under the clip
+// that was active where it sits; zero and negative global z-orders draw in
+// place.
+//
+// Sampling: bilinear with the edge texels of the texture rectangle repeated
+// (clamp to edge), as the GPU draws sprites. A quad covers the pixels whose
+// centres lie inside it; there is no edge antialiasing. World units are
+// target pixels, origin at the bottom-left.
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +42,20 @@ struct RenderTarget {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     void resize(int w, int h) { width = w; height = h; pixels.assign(std::size_t(w) * std::size_t(h) * 4, 0); }
+    // `c` is straight alpha; it is stored premultiplied.
     void clear(Color4B c);
+    // The premultiplied pixel at column x of row y (y = 0 is the bottom row).
+    Color4B pixelAt(int x, int y) const;
+};
+
+// A node that draws its subtree inside a rectangle (a scroll view) also
+// derives from this; the renderer asks it for the rectangle before visiting
+// the subtree.
+class SubtreeClip {
+public:
+    virtual ~SubtreeClip() = default;
+    // False: no clipping this time.
+    virtual bool getSubtreeClipRect(const AffineTransform& nodeToWorld, Rect& worldRect) const = 0;
 };
 
 struct QuadDesc {
@@ -45,19 +71,44 @@ struct QuadDesc {
 
 class Renderer {
 public:
-    // Visits `root` and its visible subtree in draw order into `target`.
+    // Visits `root` and its visible subtree in draw order into `target`,
+    // `root` at its place in the world (its ancestors' transforms applied).
+    // The previous target and clips are restored afterwards.
     void render(Node* root, RenderTarget& target);
+    // Visits a subtree into the current target under `parentToWorld`; for
+    // nodes that draw other trees (transitions).
+    void visit(Node* node, const AffineTransform& parentToWorld);
     // Draws one quad under the given node-to-world transform.
     void drawQuad(const QuadDesc& quad, const AffineTransform& nodeToWorld);
-    // Clipping rectangle stack in world space (scroll views).
+    // Clipping rectangle stack in world space (scroll views); each new
+    // rectangle is intersected with the ones below it.
     void pushClip(const Rect& worldRect);
     void popClip();
     RenderTarget* currentTarget() const { return target_; }
     void setTarget(RenderTarget* t) { target_ = t; }
 
+    // Pixel rectangle [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+
 private:
+    struct Deferred {
+        float globalZ;
+        std::size_t sequence;
+        Node* node;
+        AffineTransform parentToWorld;
+        bool clipped;
+        PixelBox clip;
+    };
+    void visitNode(Node* node, const AffineTransform& parentToWorld);
+    void drawDeferred();
+    PixelBox clipBox() const;
+
     RenderTarget* target_ = nullptr;
-    std::vector<Rect> clips_;
+    std::vector<PixelBox> clips_;
+    std::vector<Deferred> deferred_;
+    bool collecting_ = false;  // inside render(): positive global z waits
 };
 
 }  // namespace bw

@@ -1,0 +1,96 @@
+// Renderer::render and visit: walks a node tree in draw order, holding back
+// the subtrees with a positive global z-order until the rest is drawn.
+#include <algorithm>
+#include <utility>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/node.h"
+
+namespace bw {
+namespace {
+
+// parent applied after child, as AffineTransform::concat.
+AffineTransform multiply(const AffineTransform& p, const AffineTransform& c) {
+    AffineTransform r;
+    r.a = p.a * c.a + p.c * c.b;
+    r.b = p.b * c.a + p.d * c.b;
+    r.c = p.a * c.c + p.c * c.d;
+    r.d = p.b * c.c + p.d * c.d;
+    r.tx = p.a * c.tx + p.c * c.ty + p.tx;
+    r.ty = p.b * c.tx + p.d * c.ty + p.ty;
+    return r;
+}
+
+constexpr Renderer::PixelBox kUnclipped{-1000000000, -1000000000, 1000000000, 1000000000};
+
+}  // namespace
+
+void Renderer::render(Node* root, RenderTarget& target) {
+    if (!root) return;
+    RenderTarget* savedTarget = target_;
+    std::vector<PixelBox> savedClips;
+    savedClips.swap(clips_);
+    std::vector<Deferred> savedDeferred;
+    savedDeferred.swap(deferred_);
+    const bool savedCollecting = collecting_;
+
+    target_ = &target;
+    collecting_ = true;
+    Node* parent = root->getParent();
+    visitNode(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    collecting_ = false;
+    drawDeferred();
+
+    target_ = savedTarget;
+    clips_.swap(savedClips);
+    deferred_.swap(savedDeferred);
+    collecting_ = savedCollecting;
+}
+
+void Renderer::visit(Node* node, const AffineTransform& parentToWorld) {
+    if (node) visitNode(node, parentToWorld);
+}
+
+void Renderer::visitNode(Node* node, const AffineTransform& parentToWorld) {
+    if (!node->isVisible()) return;
+    if (collecting_ && node->getGlobalZOrder() > 0) {
+        const bool clipped = !clips_.empty();
+        deferred_.push_back(
+            {node->getGlobalZOrder(), deferred_.size(), node, parentToWorld, clipped, clipped ? clips_.back() : kUnclipped});
+        return;
+    }
+    const AffineTransform world = multiply(parentToWorld, node->getNodeToParentTransform());
+    bool clipped = false;
+    if (const auto* clip = dynamic_cast<const SubtreeClip*>(node)) {
+        Rect rect;
+        if (clip->getSubtreeClipRect(world, rect)) {
+            pushClip(rect);
+            clipped = true;
+        }
+    }
+    node->sortAllChildren();
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visitNode(children[i], world);
+    node->draw(*this, world);
+    for (; i < children.size(); ++i) visitNode(children[i], world);
+    if (clipped) popClip();
+}
+
+void Renderer::drawDeferred() {
+    // Deferred nodes draw their whole subtree in place, nested global
+    // z-orders included.
+    std::vector<Deferred> items;
+    items.swap(deferred_);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Deferred& x, const Deferred& y) { return x.globalZ < y.globalZ; });
+    for (const Deferred& item : items) {
+        std::vector<PixelBox> saved;
+        saved.swap(clips_);
+        if (item.clipped) clips_.push_back(item.clip);
+        visitNode(item.node, item.parentToWorld);
+        clips_.swap(saved);
+    }
+}
+
+}  // namespace bw

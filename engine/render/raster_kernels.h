@@ -1,0 +1,42 @@
+#pragma once
+// Span kernels of the software renderer: fetch texels for a run of
+// destination pixels, tint them, blend them into the target. Pixels are
+// premultiplied RGBA8, four bytes each. SSE2 (the x86-64 baseline) where the
+// compiler has it, plain C++ otherwise.
+#include <cstdint>
+
+#include "engine/render/renderer.h"
+
+namespace bw {
+namespace raster {
+
+// Spans are processed in chunks of this many pixels through a local buffer.
+constexpr int kChunk = 256;
+
+// Texels of one texture with the clamping box of the sampled rectangle
+// (inclusive texel indices).
+struct TexelSource {
+    const std::uint8_t* pixels = nullptr;
+    int stride = 0;  // bytes per row
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+// Bilinear samples: u, v in 16.16 fixed point, already shifted by half a
+// texel so that integer values hit texel centres; du, dv per pixel.
+void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv);
+
+// Multiplies every channel by m[c] / 255 (a premultiplied tint).
+void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]);
+
+void fill(std::uint8_t* out, int count, std::uint32_t pixel);
+
+// dst = src + dst * (1 - src alpha).
+void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count);
+// dst = src.
+void blendCopy(std::uint8_t* dst, const std::uint8_t* src, int count);
+// dst = src * srcFactor + dst * dstFactor, any factors.
+void blendGeneric(std::uint8_t* dst, const std::uint8_t* src, int count, BlendFunc blend);
+
+}  // namespace raster
+}  // namespace bw

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using bw::AffineTransform;
+using bw::Color4B;
+
+// A texture from premultiplied RGBA texels, top row first.
+bw::RefPtr<bw::Texture2D> makeTexture(int w, int h, const std::vector<Color4B>& texels) {
+    auto* texture = new bw::Texture2D();
+    std::vector<std::uint8_t> bytes;
+    for (const Color4B& c : texels) bytes.insert(bytes.end(), {c.r, c.g, c.b, c.a});
+    EXPECT_TRUE(texture->initWithPremultipliedData(w, h, bytes));
+    bw::RefPtr<bw::Texture2D> held(texture);
+    texture->release();
+    return held;
+}
+
+bw::QuadDesc texturedQuad(const bw::Texture2D* texture, float w, float h) {
+    bw::QuadDesc quad;
+    quad.texture = texture;
+    quad.textureRect = bw::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    quad.size = bw::Size(w, h);
+    return quad;
+}
+
+AffineTransform translate(float x, float y) {
+    AffineTransform t;
+    t.tx = x;
+    t.ty = y;
+    return t;
+}
+
+void expectNear(Color4B actual, Color4B expected, int tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+    EXPECT_NEAR(actual.a, expected.a, tolerance) << what;
+}
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kWhite(255, 255, 255, 255);
+const Color4B kClear(0, 0, 0, 0), kBlack(0, 0, 0, 255);
+
+class QuadRasterizerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target.resize(64, 64);
+        renderer.setTarget(&target);
+    }
+    bw::RenderTarget target;
+    bw::Renderer renderer;
+};
+
+TEST_F(QuadRasterizerTest, SolidQuadCoversPixelsWhoseCentresAreInside) {
+    bw::QuadDesc quad;
+    quad.size = bw::Size(20, 10);
+    quad.offset = bw::Vec2(10, 30);
+    quad.color = bw::Color3B(0, 0, 255);
+    renderer.drawQuad(quad, AffineTransform::identity());
+    struct Case { int x, y; Color4B expected; } cases[] = {
+        {10, 30, kBlue}, {29, 39, kBlue}, {20, 35, kBlue}, {9, 35, kClear}, {30, 35, kClear}, {20, 29, kClear}, {20, 40, kClear},
+    };
+    for (const Case& c : cases) EXPECT_EQ(target.pixelAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST_F(QuadRasterizerTest, TextureTopRowIsDrawnAtTheTopOfTheQuad) {
+    // 2 x 2 texels: red green / blue white, top row first.
+    auto texture = makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    renderer.drawQuad(texturedQuad(texture.get(), 2, 2), translate(4, 4));
+    EXPECT_EQ(target.pixelAt(4, 5), kRed);
+    EXPECT_EQ(target.pixelAt(5, 5), kGreen);
+    EXPECT_EQ(target.pixelAt(4, 4), kBlue);
+    EXPECT_EQ(target.pixelAt(5, 4), kWhite);
+    EXPECT_EQ(target.pixelAt(6, 4), kClear);
+}
+
+TEST_F(QuadRasterizerTest, FlipsMirrorTheTexture) {
+    auto texture = makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    struct Case { bool flipX, flipY; Color4B topLeft, bottomRight; } cases[] = {
+        {false, false, kRed, kWhite}, {true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed},
+    };
+    for (const Case& c : cases) {
+        target.resize(64, 64);
+        bw::QuadDesc quad = texturedQuad(texture.get(), 2, 2);
+        quad.flipX = c.flipX;
+        quad.flipY = c.flipY;
+        renderer.drawQuad(quad, translate(4, 4));
+        EXPECT_EQ(target.pixelAt(4, 5), c.topLeft) << c.flipX << c.flipY;
+        EXPECT_EQ(target.pixelAt(5, 4), c.bottomRight) << c.flipX << c.flipY;
+    }
+}
+
+TEST_F(QuadRasterizerTest, RotationByNinetyDegreesClockwise) {
+    // One row: red then green. Turned clockwise, red ends on top.
+    auto texture = makeTexture(2, 1, {kRed, kGreen});
+    AffineTransform rotate;  // (x, y) -> (y, -x), then up by 10
+    rotate.a = 0;
+    rotate.b = -1;
+    rotate.c = 1;
+    rotate.d = 0;
+    rotate.tx = 10;
+    rotate.ty = 10;
+    renderer.drawQuad(texturedQuad(texture.get(), 2, 1), rotate);
+    // Node (0.5, 0.5) -> (10.5, 9.5); node (1.5, 0.5) -> (10.5, 8.5).
+    EXPECT_EQ(target.pixelAt(10, 9), kRed);
+    EXPECT_EQ(target.pixelAt(10, 8), kGreen);
+    EXPECT_EQ(target.pixelAt(11, 9), kClear);
+    EXPECT_EQ(target.pixelAt(10, 10), kClear);
+}
+
+TEST_F(QuadRasterizerTest, OpacityAndTintScaleThePremultipliedTexels) {
+    auto texture = makeTexture(1, 1, {kWhite});
+    struct Case { bw::Color3B tint; std::uint8_t opacity; Color4B expected; } cases[] = {
+        {bw::Color3B::white(), 255, kWhite},
+        {bw::Color3B::white(), 128, Color4B(128, 128, 128, 128)},
+        {bw::Color3B(255, 0, 0), 255, kRed},
+        {bw::Color3B(0, 200, 0), 51, Color4B(0, 40, 0, 51)},
+        {bw::Color3B::white(), 0, kClear},
+    };
+    for (const Case& c : cases) {
+        target.resize(64, 64);
+        bw::QuadDesc quad = texturedQuad(texture.get(), 8, 8);
+        quad.color = c.tint;
+        quad.opacity = c.opacity;
+        renderer.drawQuad(quad, translate(8, 8));
+        expectNear(target.pixelAt(12, 12), c.expected, 1, "tinted");
+    }
+}
+
+TEST_F(QuadRasterizerTest, BlendFunctionsCombineSourceAndTarget) {
+    const Color4B halfWhite(128, 128, 128, 128);
+    struct Case { const char* name; bw::BlendFunc blend; Color4B source, before, expected; } cases[] = {
+        {"over opaque", bw::BlendFunc::alphaPremultiplied(), kGreen, kRed, kGreen},
+        {"over half", bw::BlendFunc::alphaPremultiplied(), halfWhite, kRed, Color4B(255, 128, 128, 255)},
+        {"erase", {bw::BlendFactor::kZero, bw::BlendFactor::kOneMinusSrcAlpha}, kWhite, kRed, kClear},
+        {"erase half", {bw::BlendFactor::kZero, bw::BlendFactor::kOneMinusSrcAlpha}, halfWhite, kRed, Color4B(127, 0, 0, 127)},
+        {"additive", bw::BlendFunc::additive(), Color4B(0, 100, 0, 255), Color4B(100, 100, 0, 255), Color4B(100, 200, 0, 255)},
+        {"copy", bw::BlendFunc::disable(), halfWhite, kRed, halfWhite},
+        {"erase clear", {bw::BlendFactor::kZero, bw::BlendFactor::kOneMinusSrcAlpha}, kClear, kRed, kRed},
+    };
+    for (const Case& c : cases) {
+        target.clear(c.before);
+        auto texture = makeTexture(1, 1, {c.source});
+        bw::QuadDesc quad = texturedQuad(texture.get(), 16, 16);
+        quad.blend = c.blend;
+        renderer.drawQuad(quad, translate(8, 8));
+        expectNear(target.pixelAt(16, 16), c.expected, 1, c.name);
+        EXPECT_EQ(target.pixelAt(4, 4), target.pixelAt(60, 60)) << c.name << ": outside untouched";
+    }
+}
+
+TEST_F(QuadRasterizerTest, ClipRectanglesNestAndLimitDrawing) {
+    renderer.pushClip(bw::Rect(10, 10, 30, 30));
+    renderer.pushClip(bw::Rect(20, 0, 40, 25));
+    bw::QuadDesc quad;
+    quad.size = bw::Size(64, 64);
+    renderer.drawQuad(quad, AffineTransform::identity());
+    renderer.popClip();
+    EXPECT_EQ(target.pixelAt(20, 10), kWhite);
+    EXPECT_EQ(target.pixelAt(39, 24), kWhite);
+    EXPECT_EQ(target.pixelAt(19, 15), kClear);
+    EXPECT_EQ(target.pixelAt(30, 25), kClear);
+    EXPECT_EQ(target.pixelAt(40, 15), kClear);
+    // After one pop only the outer rectangle applies.
+    renderer.drawQuad(quad, AffineTransform::identity());
+    EXPECT_EQ(target.pixelAt(12, 35), kWhite);
+    EXPECT_EQ(target.pixelAt(9, 35), kClear);
+    renderer.popClip();
+    renderer.drawQuad(quad, AffineTransform::identity());
+    EXPECT_EQ(target.pixelAt(0, 63), kWhite);
+}
+
+TEST_F(QuadRasterizerTest, ScalingInterpolatesBetweenTexelsAndClampsAtEdges) {
+    auto texture = makeTexture(2, 1, {kBlack, kWhite});
+    AffineTransform scale;
+    scale.a = 16;
+    scale.d = 4;
+    renderer.drawQuad(texturedQuad(texture.get(), 2, 1), scale);
+    EXPECT_EQ(target.pixelAt(0, 1), kBlack);
+    EXPECT_EQ(target.pixelAt(31, 1), kWhite);
+    int previous = -1;
+    for (int x = 0; x < 32; ++x) {
+        const int value = target.pixelAt(x, 1).r;
+        EXPECT_GE(value, previous) << x;
+        previous = value;
+    }
+    EXPECT_NEAR(target.pixelAt(15, 1).r, 120, 8);
+    EXPECT_EQ(target.pixelAt(32, 1), kClear);
+}
+
+TEST_F(QuadRasterizerTest, SubRectangleSamplesOnlyItsOwnTexels) {
+    // Red | green halves; the quad shows only the green half, enlarged.
+    auto texture = makeTexture(2, 1, {kRed, kGreen});
+    bw::QuadDesc quad = texturedQuad(texture.get(), 10, 10);
+    quad.textureRect = bw::Rect(1, 0, 1, 1);
+    renderer.drawQuad(quad, translate(0, 0));
+    for (int x : {0, 5, 9}) EXPECT_EQ(target.pixelAt(x, 5), kGreen) << x;
+}
+
+TEST_F(QuadRasterizerTest, DegenerateInputDrawsNothing) {
+    auto texture = makeTexture(1, 1, {kWhite});
+    AffineTransform flat;
+    flat.d = 0;
+    renderer.drawQuad(texturedQuad(texture.get(), 10, 10), flat);
+    bw::QuadDesc empty = texturedQuad(texture.get(), 0, 10);
+    renderer.drawQuad(empty, AffineTransform::identity());
+    bw::Texture2D blank;
+    renderer.drawQuad(texturedQuad(&blank, 10, 10), AffineTransform::identity());
+    renderer.drawQuad(texturedQuad(texture.get(), 10, 10), translate(-1000, 5000));
+    for (std::uint8_t byte : target.pixels) ASSERT_EQ(byte, 0);
+}
+
+}  // namespace
