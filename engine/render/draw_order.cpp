@@ -60,21 +60,12 @@ void Renderer::visitNode(Node* node, const AffineTransform& parentToWorld) {
         return;
     }
     const AffineTransform world = multiply(parentToWorld, node->getNodeToParentTransform());
-    bool clipped = false;
-    if (const auto* clip = dynamic_cast<const SubtreeClip*>(node)) {
-        Rect rect;
-        if (clip->getSubtreeClipRect(world, rect)) {
-            pushClip(rect);
-            clipped = true;
-        }
-    }
     node->sortAllChildren();
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visitNode(children[i], world);
     node->draw(*this, world);
     for (; i < children.size(); ++i) visitNode(children[i], world);
-    if (clipped) popClip();
 }
 
 void Renderer::drawDeferred() {

@@ -48,16 +48,6 @@ struct RenderTarget {
     Color4B pixelAt(int x, int y) const;
 };
 
-// A node that draws its subtree inside a rectangle (a scroll view) also
-// derives from this; the renderer asks it for the rectangle before visiting
-// the subtree.
-class SubtreeClip {
-public:
-    virtual ~SubtreeClip() = default;
-    // False: no clipping this time.
-    virtual bool getSubtreeClipRect(const AffineTransform& nodeToWorld, Rect& worldRect) const = 0;
-};
-
 struct QuadDesc {
     const Texture2D* texture = nullptr;  // nullptr: a solid quad of `color`
     Rect textureRect;                     // in texture pixels, y down from the top row
