@@ -29,7 +29,12 @@ void tap(const Vec2& p, int id) {
     tickFrames(1);
 }
 
-void EngineTest::SetUp() { resetEngineForTests(); }
+// The director registers its reset (which drains the autorelease pool) on
+// first use; a test that never touches it must still get that reset.
+void EngineTest::SetUp() {
+    Director::getInstance();
+    resetEngineForTests();
+}
 
 void EngineTest::TearDown() { resetEngineForTests(); }
 
