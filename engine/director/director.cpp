@@ -7,6 +7,7 @@
 #include "engine/base/reset.h"
 #include "engine/director/scheduler.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/frame.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 
@@ -116,6 +117,8 @@ void Director::tick(float dt) {
         if (!d.running->isTransition()) d.running->onEnterTransitionDidFinish();
         // `old` goes here, with its nodes unless something else holds them.
     }
+    // The frame counts as drawn here: render-texture saves complete.
+    runFrameEndTasks();
     AutoreleasePool::instance().drain();
 }
 
