@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/reset.h"
 #include "engine/image/image.h"
+#include "engine/platform/file_utils.h"
 
 namespace {
 
@@ -201,6 +204,78 @@ TEST(ImageTest, RawDataMustMatchItsSize) {
     bw::stopLogCapture();
     EXPECT_TRUE(image.initWithRawData(2, 2, gradient(2, 2)));
     EXPECT_EQ(image.getData(), gradient(2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+class ImageFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bw::resetEngineForTests();
+        char pattern[] = "/tmp/bw_image_XXXXXX";
+        const char* dir = ::mkdtemp(pattern);
+        ASSERT_NE(dir, nullptr);
+        dir_ = dir;
+        bw::FileUtils::getInstance()->setWritablePath(dir_ + "/writable");
+        bw::FileUtils::getInstance()->setSearchPaths({dir_ + "/writable"});
+        bw::startLogCapture();
+    }
+    void TearDown() override {
+        bw::stopLogCapture();
+        std::filesystem::remove_all(dir_);
+        bw::resetEngineForTests();
+    }
+    std::string dir_;
+};
+
+TEST_F(ImageFileTest, SavesByExtensionUnderTheWritableDirAndLoadsBack) {
+    bw::Image source;
+    ASSERT_TRUE(source.initWithRawData(20, 10, gradient(20, 10)));
+    struct Case { const char* name; bw::Image::Format format; };
+    for (const Case c : {Case{"webPoster1.png", bw::Image::Format::kPNG}, Case{"RenderedImage.jpg", bw::Image::Format::kJPEG},
+                         Case{"shot.JPEG", bw::Image::Format::kJPEG}, Case{"UPPER.PNG", bw::Image::Format::kPNG}}) {
+        ASSERT_TRUE(source.saveToFile(c.name)) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(dir_ + "/writable/" + c.name));
+        bw::Image loaded;
+        ASSERT_TRUE(loaded.initWithImageFile(c.name)) << c.name;
+        EXPECT_EQ(loaded.getSourceFormat(), c.format);
+        EXPECT_EQ(loaded.getWidth(), 20);
+        EXPECT_EQ(loaded.getHeight(), 10);
+        if (c.format == bw::Image::Format::kPNG) {
+            EXPECT_EQ(loaded.getData(), source.getData());
+        }
+    }
+}
+
+TEST_F(ImageFileTest, RgbPngDropsAlpha) {
+    bw::Image source;
+    ASSERT_TRUE(source.initWithRawData(4, 4, gradient(4, 4)));
+    ASSERT_TRUE(source.saveToFile("opaque.png", true));
+    bw::Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile("opaque.png"));
+    for (std::size_t i = 3; i < loaded.getData().size(); i += 4) EXPECT_EQ(loaded.getData()[i], 255);
+}
+
+TEST_F(ImageFileTest, RefusesWhatItCannotSaveOrLoad) {
+    bw::Image empty;
+    EXPECT_FALSE(empty.saveToFile("nothing.png"));
+    EXPECT_TRUE(bw::logContains("nothing to save"));
+    bw::Image source;
+    ASSERT_TRUE(source.initWithRawData(2, 2, gradient(2, 2)));
+    for (const char* name : {"picture.gif", "noextension", "dir.png/file"}) {
+        EXPECT_FALSE(source.saveToFile(name)) << name;
+    }
+    EXPECT_TRUE(bw::logContains("unknown image extension"));
+
+    bw::Image loaded;
+    EXPECT_FALSE(loaded.initWithImageFile("missing.png"));
+    EXPECT_TRUE(bw::logContains("cannot read \"missing.png\""));
+    const Bytes broken = truncated(pngOf(64, 64), 0.5);
+    ASSERT_TRUE(bw::FileUtils::getInstance()->writeDataToFile(broken, "broken.png"));
+    EXPECT_FALSE(loaded.initWithImageFile("broken.png"));
+    EXPECT_TRUE(bw::logContains("cannot decode \"broken.png\""));
 }
 
 }  // namespace
