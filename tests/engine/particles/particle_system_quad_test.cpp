@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/particles/particle_system_quad.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using bw::ParticleConfig;
+using bw::ParticleSystemQuad;
+
+const std::string kSugar = std::string(BW_TEST_DATA_DIR) + "/particles/sugar_fall.plist";
+const std::string kRing = std::string(BW_TEST_DATA_DIR) + "/particles/ring.plist";
+
+class ParticleSystemQuadTest : public bw::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runEmptyScene();
+        bw::test::tickFrames(1);
+    }
+    ParticleSystemQuad* add(ParticleSystemQuad* system) {
+        scene->addChild(system, 50);
+        return system;
+    }
+    // A steady fountain whose particles are easy to follow.
+    static ParticleConfig simple() {
+        ParticleConfig c;
+        c.maxParticles = 10;
+        c.life = 1;
+        c.emissionRate = 60;
+        c.speed = 0;
+        c.angle = 0;
+        c.startSize = 10;
+        return c;
+    }
+    bw::Scene* scene = nullptr;
+};
+
+TEST_F(ParticleSystemQuadTest, ReadsTheEmitterSettingsOfThePlist) {
+    bw::startLogCapture();
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create(kSugar));
+    ASSERT_NE(system, nullptr);
+    const ParticleConfig& c = system->getConfig();
+    EXPECT_EQ(c.maxParticles, 40);
+    EXPECT_EQ(c.duration, ParticleConfig::kDurationInfinity);
+    EXPECT_FLOAT_EQ(c.life, 0.8f);
+    EXPECT_FLOAT_EQ(c.lifeVar, 0.2f);
+    EXPECT_FLOAT_EQ(c.angle, 270);
+    EXPECT_FLOAT_EQ(c.angleVar, 10);
+    EXPECT_FLOAT_EQ(c.speed, 60);
+    EXPECT_FLOAT_EQ(c.speedVar, 15);
+    EXPECT_EQ(c.gravity, bw::Vec2(0, -400));
+    EXPECT_FLOAT_EQ(c.startSize, 14);
+    EXPECT_FLOAT_EQ(c.startSizeVar, 4);
+    EXPECT_FLOAT_EQ(c.endSize, 4);
+    EXPECT_FLOAT_EQ(c.endSpin, 180);
+    EXPECT_EQ(c.posVar, bw::Vec2(12, 0));
+    EXPECT_FLOAT_EQ(c.endColor.g, 0.75f);
+    EXPECT_FLOAT_EQ(c.endColor.a, 0);
+    EXPECT_EQ(c.mode, ParticleConfig::EmitterMode::kGravity);
+    EXPECT_EQ(c.textureFileName, "sugar_grain.png");
+    // Straight-alpha factors from the file, on premultiplied textures.
+    EXPECT_EQ(c.blend, bw::BlendFunc::alphaPremultiplied());
+    // The named texture is missing: the cache's placeholder stands in.
+    ASSERT_NE(system->getTexture(), nullptr);
+    EXPECT_TRUE(system->getTexture()->isPlaceholder());
+    EXPECT_TRUE(system->isActive());
+    EXPECT_FALSE(system->isAutoRemoveOnFinish());
+    bw::stopLogCapture();
+}
+
+TEST_F(ParticleSystemQuadTest, MissingPlistGivesASmallDefaultBurstAndOneLogLine) {
+    bw::startLogCapture();
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create("no_such_effect.plist"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(bw::capturedLog().size(), 1u);
+    EXPECT_TRUE(bw::logContains("no_such_effect.plist"));
+    bw::stopLogCapture();
+    bw::test::tickFrames(6);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    EXPECT_LE(system->getParticleCount(), 24u);
+    EXPECT_FALSE(system->isActive());
+    bw::test::tickSeconds(2);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    // Auto-remove is off: the finished burst stays in the tree.
+    EXPECT_EQ(system->getParent(), scene);
+}
+
+TEST_F(ParticleSystemQuadTest, BrokenOrHostilePlistsFallBackOrAreBounded) {
+    struct Case { const char* name; std::string xml; bool parses; };
+    const Case cases[] = {
+        {"NotXml", "this is not xml", false},
+        {"NotAPlist", "<html><body/></html>", false},
+        {"EmptyDict", "<plist><dict/></plist>", false},
+        {"OtherPlist", "<plist><dict><key>frames</key><dict/></dict></plist>", false},
+        {"Garbage numbers", "<plist><dict><key>maxParticles</key><real>lots</real>"
+                            "<key>particleLifespan</key><real>nan</real></dict></plist>", true},
+    };
+    for (const Case& c : cases) {
+        ParticleConfig config;
+        config.maxParticles = 7;
+        EXPECT_EQ(ParticleSystemQuad::parsePlist(c.xml, config), c.parses) << c.name;
+        if (!c.parses) {
+            EXPECT_EQ(config.maxParticles, 7) << c.name;
+        } else {
+            EXPECT_EQ(config.maxParticles, 50) << c.name;
+            EXPECT_FLOAT_EQ(config.life, 1) << c.name;
+        }
+    }
+    ParticleConfig huge = simple();
+    huge.maxParticles = 2000000000;
+    bw::startLogCapture();
+    ParticleSystemQuad* system = add(ParticleSystemQuad::createWithConfig(huge));
+    EXPECT_LE(system->getConfig().maxParticles, 10000);
+    EXPECT_TRUE(bw::logContains("particles asked for"));
+    bw::stopLogCapture();
+}
+
+TEST_F(ParticleSystemQuadTest, EmitsUpToTheMaximumAndStopsAfterTheDuration) {
+    ParticleConfig c = simple();
+    c.duration = 0.5f;
+    ParticleSystemQuad* system = add(ParticleSystemQuad::createWithConfig(c));
+    bw::test::tickSeconds(0.1);
+    const std::size_t early = system->getParticleCount();
+    EXPECT_GE(early, 4u);
+    EXPECT_LE(early, 7u);
+    bw::test::tickSeconds(0.3);
+    EXPECT_EQ(system->getParticleCount(), 10u);
+    EXPECT_TRUE(system->isFull());
+    bw::test::tickSeconds(0.2);
+    EXPECT_FALSE(system->isActive());
+    bw::test::tickSeconds(1.1);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemQuadTest, StopLetsParticlesLiveOutAndResetStartsAfresh) {
+    ParticleSystemQuad* system = add(ParticleSystemQuad::createWithConfig(simple()));
+    bw::test::tickSeconds(0.1);
+    system->stopSystem();
+    const std::size_t inFlight = system->getParticleCount();
+    ASSERT_GT(inFlight, 0u);
+    bw::test::tickSeconds(0.5);
+    EXPECT_EQ(system->getParticleCount(), inFlight);
+    bw::test::tickSeconds(0.6);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+
+    system->resetSystem();
+    EXPECT_TRUE(system->isActive());
+    bw::test::tickSeconds(0.1);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    system->resetSystem();
+    EXPECT_EQ(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemQuadTest, CreatedStoppedEmitsNothingUntilReset) {
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create(kSugar));
+    system->stopSystem();
+    bw::test::tickSeconds(1);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    system->resetSystem();
+    bw::test::tickSeconds(0.2);
+    EXPECT_GT(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemQuadTest, ZeroScaleClearsWhatIsInFlight) {
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create(kSugar));
+    bw::test::tickSeconds(0.3);
+    ASSERT_GT(system->getParticleCount(), 0u);
+    system->stopSystem();
+    system->setScale(0);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    // Back at full scale, a reset emits again; nothing old comes back.
+    system->setScale(1);
+    bw::test::tickFrames(1);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    system->resetSystem();
+    bw::test::tickSeconds(0.2);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    // A zero scale on one axis counts too.
+    system->setScaleY(0);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemQuadTest, SameSeedSameParticles) {
+    auto run = [this] {
+        bw::setRandomSeed(1234);
+        ParticleSystemQuad* system = add(ParticleSystemQuad::create(kSugar));
+        system->setPosition(300, 400);
+        bw::test::tickSeconds(0.5);
+        std::vector<bw::Vec2> positions = system->particlePositions();
+        system->removeFromParent();
+        return positions;
+    };
+    const auto first = run();
+    const auto second = run();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_FLOAT_EQ(first[i].x, second[i].x);
+        EXPECT_FLOAT_EQ(first[i].y, second[i].y);
+    }
+}
+
+TEST_F(ParticleSystemQuadTest, GravityPullsAndAngleAimsTheParticles) {
+    ParticleConfig c = simple();
+    c.maxParticles = 1;
+    c.life = 5;
+    c.positionType = ParticleConfig::PositionType::kGrouped;
+    c.gravity = bw::Vec2(0, -100);
+    ParticleSystemQuad* falling = add(ParticleSystemQuad::createWithConfig(c));
+    c.gravity = bw::Vec2();
+    c.speed = 60;
+    c.angle = 90;
+    ParticleSystemQuad* rising = add(ParticleSystemQuad::createWithConfig(c));
+    bw::test::tickSeconds(1);
+    ASSERT_EQ(falling->getParticleCount(), 1u);
+    ASSERT_EQ(rising->getParticleCount(), 1u);
+    // y = -g t^2 / 2 after about one second (frame stepping adds a little).
+    EXPECT_NEAR(falling->particlePositions()[0].y, -50, 3);
+    EXPECT_NEAR(falling->particlePositions()[0].x, 0, 1e-3);
+    EXPECT_NEAR(rising->particlePositions()[0].y, 60, 2);
+    EXPECT_NEAR(rising->particlePositions()[0].x, 0, 1e-3);
+}
+
+TEST_F(ParticleSystemQuadTest, RadiusEmittersKeepTheirParticlesOnTheCircle) {
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create(kRing));
+    ASSERT_EQ(system->getConfig().mode, ParticleConfig::EmitterMode::kRadius);
+    EXPECT_EQ(system->getTexture(), nullptr);
+    EXPECT_EQ(system->getConfig().blend, (bw::BlendFunc{bw::BlendFactor::kOne, bw::BlendFactor::kOne}));
+    bw::test::tickSeconds(1);
+    ASSERT_GT(system->getParticleCount(), 0u);
+    for (const bw::Vec2& p : system->particlePositions()) EXPECT_NEAR(p.length(), 100, 0.01);
+}
+
+TEST_F(ParticleSystemQuadTest, FreeParticlesStayInTheWorldWhenTheSystemMoves) {
+    ParticleConfig c = simple();
+    c.maxParticles = 1;
+    c.life = 5;
+    c.positionType = ParticleConfig::PositionType::kFree;
+    ParticleSystemQuad* free = add(ParticleSystemQuad::createWithConfig(c));
+    c.positionType = ParticleConfig::PositionType::kGrouped;
+    ParticleSystemQuad* grouped = add(ParticleSystemQuad::createWithConfig(c));
+    bw::test::tickFrames(3);
+    free->setPosition(100, 0);
+    grouped->setPosition(100, 0);
+    EXPECT_NEAR(free->particlePositions()[0].x, -100, 1e-3);
+    EXPECT_NEAR(grouped->particlePositions()[0].x, 0, 1e-3);
+}
+
+TEST_F(ParticleSystemQuadTest, TakesAnotherSpritesTextureAndStartSize) {
+    ParticleSystemQuad* system = add(ParticleSystemQuad::create(kSugar));
+    bw::Sprite* source = bw::Sprite::create("particle_peprika.png");
+    ASSERT_NE(source, nullptr);
+    scene->addChild(source);
+    system->setTexture(source->getTexture());
+    EXPECT_EQ(system->getTexture(), source->getTexture());
+    system->setStartSize(80);
+    system->setStartSizeVar(0);
+    system->resetSystem();
+    bw::test::tickFrames(1);
+    EXPECT_FLOAT_EQ(system->getStartSize(), 80);
+    system->setGlobalZOrder(1);
+    EXPECT_EQ(system->getGlobalZOrder(), 1);
+    // The texture outlives the sprite it came from.
+    source->removeFromParent();
+    bw::test::tickFrames(1);
+    ASSERT_NE(system->getTexture(), nullptr);
+    EXPECT_GT(system->getTexture()->getPixelsWide(), 0);
+}
+
+TEST_F(ParticleSystemQuadTest, AutoRemoveTakesAFinishedSystemOutOfTheTree) {
+    ParticleConfig c = simple();
+    c.duration = 0.1f;
+    c.life = 0.2f;
+    bw::RefPtr<ParticleSystemQuad> system(add(ParticleSystemQuad::createWithConfig(c)));
+    system->setAutoRemoveOnFinish(true);
+    bw::test::tickSeconds(0.2);
+    EXPECT_EQ(system->getParent(), scene);
+    bw::test::tickSeconds(0.3);
+    EXPECT_EQ(system->getParent(), nullptr);
+}
+
+}  // namespace
