@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/particles/particle_system_quad.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -287,6 +288,47 @@ TEST_F(ParticleSystemQuadTest, AutoRemoveTakesAFinishedSystemOutOfTheTree) {
     EXPECT_EQ(system->getParent(), scene);
     bw::test::tickSeconds(0.3);
     EXPECT_EQ(system->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemQuadTest, DrawsEachParticleAsAQuadWithItsTextureAndColour) {
+    ParticleConfig c = simple();
+    c.maxParticles = 1;
+    c.life = 5;
+    c.positionType = ParticleConfig::PositionType::kGrouped;
+    c.blend = bw::BlendFunc::alphaPremultiplied();
+    c.startColor = {1, 1, 1, 1};
+    c.endColor = {1, 1, 1, 1};
+    bw::Node* root = bw::Node::create();
+    auto* system = ParticleSystemQuad::createWithConfig(c);
+    system->setPosition(32, 32);
+    root->addChild(system);
+    scene->addChild(root);
+    bw::test::tickFrames(2);
+    ASSERT_EQ(system->getParticleCount(), 1u);
+
+    bw::Renderer renderer;
+    bw::RenderTarget target;
+    auto render = [&](int x, int y) {
+        target.resize(64, 64);
+        target.clear(bw::Color4B(0, 0, 0, 0));
+        renderer.render(root, target);
+        return target.pixelAt(x, y);
+    };
+    // No texture: a solid quad of the particle's colour, 10 x 10 around it.
+    EXPECT_EQ(render(32, 32), bw::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(render(40, 32), bw::Color4B(0, 0, 0, 0));
+
+    auto* red = new bw::Texture2D();
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {255, 0, 0, 255});
+    red->initWithPremultipliedData(4, 4, px);
+    red->autorelease();
+    bw::Sprite* source = bw::Sprite::createWithTexture(red);
+    system->setTexture(source->getTexture());
+    EXPECT_EQ(render(32, 32), bw::Color4B(255, 0, 0, 255));
+
+    system->setScale(0);
+    EXPECT_EQ(render(32, 32), bw::Color4B(0, 0, 0, 0));
 }
 
 }  // namespace
