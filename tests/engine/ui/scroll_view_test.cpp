@@ -1,0 +1,206 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/stage_fixture.h"
+
+namespace {
+
+using bw::Vec2;
+
+// A horizontal strip laid out like a recipe selection: view 768 x 700 with
+// its lower-left corner at (0, 200), inner container 5196.8 x 768, one
+// 520 x 600 button (the manifest's BT_Level_1.png) at (384, 350) inside.
+class ScrollViewTest : public bw_test::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        view_ = bw::ScrollView::create();
+        view_->setDirection(bw::ScrollView::Direction::kHorizontal);
+        view_->setPosition(0, 200);
+        view_->setContentSize(bw::Size(768, 700));
+        view_->setInnerContainerSize(bw::Size(5196.8f, 768));
+        view_->setBounceEnabled(true);
+        view_->setScrollBarEnabled(false);
+        button_ = bw::Button::create("BT_Level_1.png");
+        button_->setPosition(384, 350);
+        button_->setTag(1);
+        button_->setZoomScale(0.001f);
+        button_->addClickEventListener([this](bw::Ref* sender) {
+            ++clicks_;
+            sender_ = sender;
+        });
+        view_->addChild(button_);
+        scene_->addChild(view_);
+        tick();
+    }
+    float containerX() const { return view_->getInnerContainerPosition().x; }
+    // The button's centre on screen while the container is at its start.
+    static Vec2 buttonCentre() { return Vec2(384, 200 - 68 + 350); }
+
+    bw::ScrollView* view_ = nullptr;
+    bw::Button* button_ = nullptr;
+    int clicks_ = 0;
+    bw::Ref* sender_ = nullptr;
+};
+
+TEST_F(ScrollViewTest, NewInnerContainerHangsFromTheTopLeftOfTheView) {
+    EXPECT_EQ(view_->getInnerContainerPosition(), Vec2(0, -68));
+    EXPECT_EQ(view_->getInnerContainer()->getContentSize(), bw::Size(5196.8f, 768));
+    EXPECT_EQ(button_->getParent(), view_->getInnerContainer());
+    EXPECT_EQ(view_->getChildByTag(1), button_);
+    EXPECT_EQ(view_->getMinContainerPosition().x, 768 - 5196.8f);
+}
+
+// A drag of the view further than the threshold is the view's; a smaller
+// wobble, or a move across the scroll direction, still clicks.
+TEST_F(ScrollViewTest, DraggingPastTheThresholdCancelsTheClick) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> moves;  // offsets from the button's centre
+        int clicks;
+        float containerX;
+    } cases[] = {
+        {"plain tap", {}, 1, 0},
+        {"small wobble", {{-4, 0}, {-9, 0}, {0, 0}}, 1, 0},
+        {"across the scroll direction", {{0, 40}}, 1, 0},
+        {"drag left", {{-6, 0}, {-40, 0}}, 0, -40},
+        {"drag out and back", {{-40, 0}, {0, 0}}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bw::resetEngineForTests();
+        clicks_ = 0;
+        SetUp();
+        began(buttonCentre());
+        EXPECT_TRUE(button_->isHighlighted());
+        Vec2 last = buttonCentre();
+        for (const auto& offset : c.moves) moved(last = buttonCentre() + offset);
+        EXPECT_FLOAT_EQ(containerX(), c.containerX);
+        ended(last);
+        EXPECT_EQ(clicks_, c.clicks);
+        EXPECT_FALSE(button_->isHighlighted());
+    }
+    EXPECT_EQ(sender_, nullptr);
+}
+
+TEST_F(ScrollViewTest, ClickPassesTheButtonAsSender) {
+    began(buttonCentre());
+    ended(buttonCentre());
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_EQ(sender_, button_);
+    EXPECT_EQ(static_cast<bw::Node*>(sender_)->getTag(), 1);
+}
+
+TEST_F(ScrollViewTest, PressZoomsTheImageNotTheButton) {
+    button_->setScale(0.5f);
+    began(buttonCentre());
+    EXPECT_FLOAT_EQ(button_->getScale(), 0.5f);
+    EXPECT_FLOAT_EQ(button_->getNormalRenderer()->getScale(), 1.001f);
+    ended(buttonCentre());
+    EXPECT_FLOAT_EQ(button_->getNormalRenderer()->getScale(), 1.f);
+}
+
+TEST_F(ScrollViewTest, DisabledOrTouchOffTakesNoTouches) {
+    struct Case {
+        const char* what;
+        std::function<void(bw::ScrollView*, bw::Button*)> arrange;
+    } cases[] = {
+        {"view disabled", [](bw::ScrollView* v, bw::Button*) { v->setEnabled(false); }},
+        {"button touch off", [](bw::ScrollView*, bw::Button* b) { b->setTouchEnabled(false); }},
+        {"button disabled", [](bw::ScrollView*, bw::Button* b) { b->setEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bw::resetEngineForTests();
+        clicks_ = 0;
+        SetUp();
+        c.arrange(view_, button_);
+        began(buttonCentre());
+        ended(buttonCentre());
+        EXPECT_EQ(clicks_, 0);
+    }
+    // A disabled view does not scroll either.
+    began(Vec2(700, 800));
+    moved(Vec2(600, 800));
+    ended(Vec2(600, 800));
+    EXPECT_FLOAT_EQ(containerX(), 0);
+}
+
+TEST_F(ScrollViewTest, PartOfAButtonOutsideTheViewTakesNoTouch) {
+    // The container reaches 68 below the view; a button there is clipped.
+    button_->setPosition(384, 40);  // spans y 132..432 on screen
+    began(Vec2(384, 150));          // below the view's bottom edge at 200
+    ended(Vec2(384, 150));
+    EXPECT_EQ(clicks_, 0);
+    began(Vec2(384, 300));
+    ended(Vec2(384, 300));
+    EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(ScrollViewTest, PullPastAnEndBouncesBack) {
+    began(Vec2(300, 800));  // on the view, off the button
+    moved(Vec2(500, 800));  // pulls the left end 200 to the right
+    EXPECT_FLOAT_EQ(containerX(), 100);  // at half the finger's speed
+    ended(Vec2(500, 800));
+    tick(int(std::ceil(bw::ScrollView::kBounceBackTime * 60)) + 1);
+    EXPECT_FLOAT_EQ(containerX(), 0);
+
+    view_->setBounceEnabled(false);
+    began(Vec2(300, 800));
+    moved(Vec2(500, 800));
+    EXPECT_FLOAT_EQ(containerX(), 0);
+    moved(Vec2(100, 800));
+    EXPECT_FLOAT_EQ(containerX(), -200);
+    ended(Vec2(100, 800));
+}
+
+// A timed scroll moves at constant speed and reaches the end exactly when
+// its time is up, in either direction.
+TEST_F(ScrollViewTest, ScrollsToEitherEndInTheGivenTime) {
+    const float right = view_->getMinContainerPosition().x;
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        float from, to;
+        int frames;
+    } cases[] = {
+        {"to the right end in 1.5 s", [this] { view_->scrollToRight(1.5f); }, 0, right, 90},
+        {"back to the left end in 1.0 s", [this] { view_->scrollToLeft(1.0f); }, right, 0, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        EXPECT_TRUE(view_->isAutoScrolling());
+        int reachedAt = -1;
+        for (int frame = 1; frame <= c.frames + 5; ++frame) {
+            tick();
+            float expected = c.from + (c.to - c.from) * std::min(1.f, float(frame) / float(c.frames));
+            EXPECT_NEAR(containerX(), expected, std::fabs(c.to - c.from) * 0.02f) << "frame " << frame;
+            if (reachedAt < 0 && containerX() == c.to) reachedAt = frame;
+        }
+        EXPECT_EQ(reachedAt, c.frames);
+        EXPECT_FALSE(view_->isAutoScrolling());
+        EXPECT_FLOAT_EQ(view_->getInnerContainerPosition().y, -68);
+    }
+}
+
+TEST_F(ScrollViewTest, VerticalListStartsAtTheTopAndScrollsToTheBottom) {
+    bw::ScrollView* list = bw::ScrollView::create();
+    list->setDirection(bw::ScrollView::Direction::kVertical);
+    list->setContentSize(bw::Size(740, 920));
+    list->setInnerContainerSize(bw::Size(740, 1024));
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -104));
+    list->jumpToBottom();
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));
+    list->jumpToTop();
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -104));
+    // An inner size smaller than the view grows to the view.
+    list->setInnerContainerSize(bw::Size(10, 10));
+    EXPECT_EQ(list->getInnerContainerSize(), bw::Size(740, 920));
+}
+
+}  // namespace
