@@ -6,14 +6,12 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/scene/hit_test.h"
 
 namespace bw {
 namespace {
 
-bool hits(MenuItem* item, Touch* touch) {
-    Vec2 local = item->convertToNodeSpace(touch->getLocation());
-    return item->rect().containsPoint(local);
-}
+bool hits(MenuItem* item, Touch* touch) { return nodeContainsWorldPoint(item, item->rect(), touch->getLocation()); }
 
 }  // namespace
 
@@ -141,6 +139,8 @@ void Menu::onTouchEnded(Touch* touch) {
 void Menu::onTouchCancelled(Touch* touch) {
     if (trackedItem_ && touch->getId() == trackedTouchId_) dropTrackedItem();
 }
+
+std::string Menu::describe() const { return describeAs(enabled_ ? "Menu" : "Menu disabled"); }
 
 void Menu::alignItemsVertically(float padding) {
     float height = -padding;

@@ -15,6 +15,7 @@
 // the listeners behind it.
 #include <cstddef>
 #include <type_traits>
+#include <string>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -51,6 +52,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
+    std::string describe() const override;
 
     // The item held by the touch under way, if any.
     MenuItem* getSelectedItem() const { return trackedItem_.get(); }

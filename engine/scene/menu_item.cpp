@@ -43,6 +43,8 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const { return Rect(Vec2(), contentSize_); }
 
+std::string MenuItem::describe() const { return describeAs(enabled_ ? "MenuItem" : "MenuItem disabled"); }
+
 MenuItemSprite::MenuItemSprite() = default;
 MenuItemSprite::~MenuItemSprite() = default;
 

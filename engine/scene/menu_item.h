@@ -31,6 +31,7 @@ public:
 
     // The item's area in its own space: (0, 0) to the content size.
     Rect rect() const;
+    std::string describe() const override;
 
 protected:
     MenuItem();

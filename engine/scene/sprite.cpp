@@ -124,8 +124,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 }
 
 std::string Sprite::describe() const {
-    std::string text = Node::describe();
-    text += " sprite \"" + getFileName() + "\"";
+    std::string text = describeAs("Sprite");
+    text += " file=\"" + getFileName() + "\"";
     if (texture_ && texture_->isPlaceholder()) text += " (placeholder)";
     return text;
 }

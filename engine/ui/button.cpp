@@ -94,6 +94,13 @@ void Button::updateLook() {
     }
 }
 
+std::string Button::describe() const {
+    std::string text = describeAs("Button");
+    if (!isEnabled()) text += " disabled";
+    if (!isTouchEnabled()) text += " touch-off";
+    return text;
+}
+
 void Button::onTouchEnded(Touch* touch) {
     if (touch->getId() != touchId_) return;
     bool click = isHighlighted() && !touchTakenOver_ && isUsableInTree() && hitTest(touch->getLocation());

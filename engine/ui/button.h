@@ -39,6 +39,7 @@ public:
     void setEnabled(bool enabled) override;
 
     Sprite* getNormalRenderer() const { return normal_; }
+    std::string describe() const override;
 
 protected:
     Button();

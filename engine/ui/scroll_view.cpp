@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/touch.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/hit_test.h"
 
 namespace bw {
 namespace {
@@ -140,7 +142,7 @@ Vec2 ScrollView::axisMask(const Vec2& v) const {
 }
 
 bool ScrollView::viewContainsWorldPoint(const Vec2& worldPoint) const {
-    return Rect(Vec2(), contentSize_).containsPoint(convertToNodeSpace(worldPoint));
+    return nodeContainsWorldPoint(this, Rect(Vec2(), contentSize_), worldPoint);
 }
 
 // Timed scrolls.
@@ -275,6 +277,15 @@ void ScrollView::endTracking() {
     dragging_ = false;
     Vec2 inside = clampToBounds(container_->getPosition());
     if (inside != container_->getPosition()) startAutoScroll(inside, kBounceBackTime, true);
+}
+
+std::string ScrollView::describe() const {
+    const Vec2& offset = container_->getPosition();
+    std::string text = describeAs("ScrollView") +
+                       format(" offset=(%.1f,%.1f)", double(offset.x), double(offset.y));
+    if (!isEnabled()) text += " disabled";
+    if (!isTouchEnabled()) text += " touch-off";
+    return text;
 }
 
 // Drawing.

@@ -14,6 +14,8 @@
 // scrollToLeft/Right/Top/Bottom move the content to an end in the given
 // time at constant speed (attenuated: slowing down towards the end).
 // Timed scrolls follow the director's engine time.
+#include <string>
+
 #include "engine/ui/widget.h"
 
 namespace bw {
@@ -79,6 +81,7 @@ public:
 
     bool viewContainsWorldPoint(const Vec2& worldPoint) const;
 
+    std::string describe() const override;
     void update(float dt) override;
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

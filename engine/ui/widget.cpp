@@ -4,6 +4,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/scene/hit_test.h"
 #include "engine/ui/scroll_view.h"
 
 namespace bw {
@@ -77,8 +78,7 @@ bool Widget::isUsableInTree() const {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    Vec2 local = convertToNodeSpace(worldPoint);
-    if (!Rect(Vec2(), contentSize_).containsPoint(local)) return false;
+    if (!nodeContainsWorldPoint(this, Rect(Vec2(), contentSize_), worldPoint)) return false;
     for (ScrollView* view = getAncestorScrollView(); view; view = view->getAncestorScrollView())
         if (view->isClippingEnabled() && !view->viewContainsWorldPoint(worldPoint)) return false;
     return true;

@@ -1,9 +1,11 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "engine/scene/sprite.h"
 #include "engine/stage_fixture.h"
 
 namespace {
@@ -36,7 +38,10 @@ protected:
 };
 
 struct TouchStep {
-    enum Kind { kBegan, kMoved, kEnded } kind;
+    enum Kind { kBegan, kMoved, kEnded };
+    TouchStep(Kind k, Vec2 p, std::function<void(bw::Menu*, bw::MenuItem*)> b = nullptr)
+        : kind(k), at(p), before(std::move(b)) {}
+    Kind kind;
     Vec2 at;
     std::function<void(bw::Menu*, bw::MenuItem*)> before;  // optional
 };
@@ -70,6 +75,8 @@ TEST_F(MenuTest, HandlerRunsOnlyForAReleaseOverAnUsableItem) {
          {{TouchStep::kBegan, kInside}, {TouchStep::kEnded, kInside}}, 0, 1},
         {"hidden menu", [](bw::Menu* m, bw::MenuItem*) { m->setVisible(false); },
          {{TouchStep::kBegan, kInside}, {TouchStep::kEnded, kInside}}, 0, 1},
+        {"menu parked at scale 0", [](bw::Menu* m, bw::MenuItem*) { m->setScale(0); },
+         {{TouchStep::kBegan, Vec2(0, 0)}, {TouchStep::kEnded, Vec2(0, 0)}}, 0, 1},
         {"menu disabled while held, enabled before release", nothing,
          {{TouchStep::kBegan, kInside},
           {TouchStep::kMoved, kOtherInside, [](bw::Menu* m, bw::MenuItem*) { m->setEnabled(false); }},
@@ -98,7 +105,9 @@ TEST_F(MenuTest, HandlerRunsOnlyForAReleaseOverAnUsableItem) {
         }
         EXPECT_EQ(calls_, c.calls);
         EXPECT_EQ(touchesBehind_, c.touchesBehind);
-        if (c.calls) EXPECT_EQ(lastSender_, item_);
+        if (c.calls) {
+            EXPECT_EQ(lastSender_, item_);
+        }
         EXPECT_FALSE(item_->isSelected());
     }
 }

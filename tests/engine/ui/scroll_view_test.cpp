@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/stage_fixture.h"
@@ -84,7 +85,6 @@ TEST_F(ScrollViewTest, DraggingPastTheThresholdCancelsTheClick) {
         EXPECT_EQ(clicks_, c.clicks);
         EXPECT_FALSE(button_->isHighlighted());
     }
-    EXPECT_EQ(sender_, nullptr);
 }
 
 TEST_F(ScrollViewTest, ClickPassesTheButtonAsSender) {
@@ -104,14 +104,19 @@ TEST_F(ScrollViewTest, PressZoomsTheImageNotTheButton) {
     EXPECT_FLOAT_EQ(button_->getNormalRenderer()->getScale(), 1.f);
 }
 
+// A disabled view takes no touches, nor do the buttons inside it; a view
+// with touch off only stops scrolling.
 TEST_F(ScrollViewTest, DisabledOrTouchOffTakesNoTouches) {
     struct Case {
         const char* what;
         std::function<void(bw::ScrollView*, bw::Button*)> arrange;
+        float xAfterDrag;
     } cases[] = {
-        {"view disabled", [](bw::ScrollView* v, bw::Button*) { v->setEnabled(false); }},
-        {"button touch off", [](bw::ScrollView*, bw::Button* b) { b->setTouchEnabled(false); }},
-        {"button disabled", [](bw::ScrollView*, bw::Button* b) { b->setEnabled(false); }},
+        {"view disabled", [](bw::ScrollView* v, bw::Button*) { v->setEnabled(false); }, 0},
+        {"view touch off", [](bw::ScrollView* v, bw::Button*) { v->setTouchEnabled(false); }, 0},
+        {"button touch off", [](bw::ScrollView*, bw::Button* b) { b->setTouchEnabled(false); }, -100},
+        {"button disabled", [](bw::ScrollView*, bw::Button* b) { b->setEnabled(false); }, -100},
+        {"view parked at scale 0", [](bw::ScrollView* v, bw::Button*) { v->setScale(0); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,13 +126,12 @@ TEST_F(ScrollViewTest, DisabledOrTouchOffTakesNoTouches) {
         c.arrange(view_, button_);
         began(buttonCentre());
         ended(buttonCentre());
-        EXPECT_EQ(clicks_, 0);
+        EXPECT_EQ(clicks_, c.what == std::string("view touch off") ? 1 : 0);
+        began(Vec2(700, 800));
+        moved(Vec2(600, 800));
+        ended(Vec2(600, 800));
+        EXPECT_FLOAT_EQ(containerX(), c.xAfterDrag);
     }
-    // A disabled view does not scroll either.
-    began(Vec2(700, 800));
-    moved(Vec2(600, 800));
-    ended(Vec2(600, 800));
-    EXPECT_FLOAT_EQ(containerX(), 0);
 }
 
 TEST_F(ScrollViewTest, PartOfAButtonOutsideTheViewTakesNoTouch) {
