@@ -16,6 +16,10 @@ namespace {
 constexpr float kPullResistance = 0.5f;
 constexpr float kScrollBarWidth = 4;
 constexpr std::uint8_t kScrollBarOpacity = 150;
+// A release counts as a fling when the finger moved within this time
+// before lifting, at least this fast.
+constexpr double kFlingWindow = 0.1;
+constexpr float kMinFlingSpeed = 100;
 
 // Drawn after the view's content: ends its clipping and draws the bar.
 class ScrollOverlay : public Node {
@@ -223,7 +227,7 @@ void ScrollView::onTouchMoved(Touch* touch) {
 }
 
 void ScrollView::onTouchEnded(Touch* touch) {
-    if (touch->getId() == trackedTouch_ && !trackedSender_) endTracking();
+    if (touch->getId() == trackedTouch_ && !trackedSender_) endTracking(true);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch) {
@@ -240,7 +244,8 @@ void ScrollView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) 
             break;
         case TouchPhase::kEnded:
         case TouchPhase::kCancelled:
-            if (trackedSender_.get() == sender && (!touch || touch->getId() == trackedTouch_)) endTracking();
+            if (trackedSender_.get() == sender && (!touch || touch->getId() == trackedTouch_))
+                endTracking(phase == TouchPhase::kEnded);
             break;
     }
 }
@@ -252,6 +257,9 @@ void ScrollView::beginTracking(Touch* touch, Widget* sender) {
     touchStart_ = touch->getLocation();
     containerAtStart_ = container_->getPosition();
     dragging_ = false;
+    lastTouch_ = touchStart_;
+    lastMoveTime_ = Director::getInstance()->getTotalTime();
+    velocity_ = Vec2();
 }
 
 void ScrollView::trackMove(Touch* touch) {
@@ -261,6 +269,10 @@ void ScrollView::trackMove(Touch* touch) {
         dragging_ = true;
         if (trackedSender_) trackedSender_->onTouchTakenOver();
     }
+    double now = Director::getInstance()->getTotalTime();
+    if (now > lastMoveTime_) velocity_ = axisMask(touch->getLocation() - lastTouch_) / float(now - lastMoveTime_);
+    lastTouch_ = touch->getLocation();
+    lastMoveTime_ = now;
     Vec2 wanted = containerAtStart_ + delta;
     if (bounceEnabled_) {
         Vec2 low = getMinContainerPosition(), high = getMaxContainerPosition();
@@ -270,13 +282,22 @@ void ScrollView::trackMove(Touch* touch) {
     }
 }
 
-void ScrollView::endTracking() {
+void ScrollView::endTracking(bool released) {
     if (trackedTouch_ < 0) return;
+    bool wasDragging = dragging_;
     trackedTouch_ = -1;
     trackedSender_.reset();
     dragging_ = false;
-    Vec2 inside = clampToBounds(container_->getPosition());
-    if (inside != container_->getPosition()) startAutoScroll(inside, kBounceBackTime, true);
+    const Vec2& at = container_->getPosition();
+    Vec2 inside = clampToBounds(at);
+    if (inside != at) {
+        startAutoScroll(inside, kBounceBackTime, true);
+        return;
+    }
+    bool fling = released && wasDragging && velocity_.length() >= kMinFlingSpeed &&
+                 Director::getInstance()->getTotalTime() - lastMoveTime_ <= kFlingWindow;
+    // The eased glide starts at three times its mean speed: match the finger.
+    if (fling) startAutoScroll(at + velocity_ * (kFlingTime / 3), kFlingTime, true);
 }
 
 std::string ScrollView::describe() const {

@@ -8,7 +8,8 @@
 //
 // A drag scrolls along the view's direction once the finger has moved more
 // than kDragThreshold from where it went down; from then on the touch is
-// the view's (a button under the finger does not click). With bounce on,
+// the view's (a button under the finger does not click). A drag released
+// while the finger still moves glides on for kFlingTime, slowing down. With bounce on,
 // the content can be pulled past either end, at half the finger's speed,
 // and slides back when released; with bounce off it stops at the ends.
 // scrollToLeft/Right/Top/Bottom move the content to an end in the given
@@ -27,6 +28,7 @@ public:
     enum class Direction { kNone, kVertical, kHorizontal, kBoth };
     static constexpr float kDragThreshold = 10;
     static constexpr float kBounceBackTime = 0.3f;
+    static constexpr float kFlingTime = 0.8f;
 
     static ScrollView* create();
     bool init() override;
@@ -104,7 +106,8 @@ private:
     bool canScroll() const;
     void beginTracking(Touch* touch, Widget* sender);
     void trackMove(Touch* touch);
-    void endTracking();
+    // released: the finger lifted (a fling may follow), not a cancel.
+    void endTracking(bool released = false);
     void startAutoScroll(const Vec2& target, float seconds, bool attenuated);
     void placeContainerTopLeft();
     Vec2 clampToBounds(const Vec2& position) const;
@@ -126,6 +129,9 @@ private:
     Vec2 touchStart_;
     Vec2 containerAtStart_;
     bool dragging_ = false;
+    Vec2 lastTouch_;
+    double lastMoveTime_ = 0;
+    Vec2 velocity_;  // of the finger along the scroll direction, units per second
 
     // Timed scroll (also the slide back after a pull past an end).
     bool autoScrolling_ = false;

@@ -162,6 +162,32 @@ TEST_F(ScrollViewTest, PullPastAnEndBouncesBack) {
     ended(Vec2(100, 800));
 }
 
+// A drag released while moving glides on and slows down; one released
+// after the finger rested stays where it was left.
+TEST_F(ScrollViewTest, FlingGlidesOnOnlyWhenReleasedMoving) {
+    struct Case {
+        const char* what;
+        int restFrames;
+        float endX;
+    } cases[] = {
+        {"released moving at 2400 per second", 0, -100 - 2400 * bw::ScrollView::kFlingTime / 3},
+        {"released after a rest", 12, -100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bw::resetEngineForTests();
+        SetUp();
+        began(Vec2(400, 800));
+        for (float x : {380.f, 340.f, 300.f}) moved(Vec2(x, 800));
+        ASSERT_FLOAT_EQ(containerX(), -100);
+        tick(c.restFrames);
+        ended(Vec2(300, 800));
+        tick(int(bw::ScrollView::kFlingTime * 60) + 2);
+        EXPECT_NEAR(containerX(), c.endX, 0.01);
+        EXPECT_FALSE(view_->isAutoScrolling());
+    }
+}
+
 // A timed scroll moves at constant speed and reaches the end exactly when
 // its time is up, in either direction.
 TEST_F(ScrollViewTest, ScrollsToEitherEndInTheGivenTime) {
