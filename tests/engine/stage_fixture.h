@@ -1,48 +1,45 @@
 #pragma once
-// A running scene on a fresh engine, fed with touches in engine
-// coordinates and ticked by fixed steps of 1/60 s.
-#include <gtest/gtest.h>
-
+// A running scene on a fresh engine; each touch helper queues one touch
+// event at engine coordinates and ticks once, so it has been delivered
+// when the helper returns.
 #include "engine/base/ref.h"
-#include "engine/base/reset.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/scene.h"
+#include "support/engine_test.h"
 
 namespace bw_test {
 
-class StageTest : public ::testing::Test {
+class StageTest : public bw::test::EngineTest {
 protected:
     void SetUp() override {
-        bw::resetEngineForTests();
-        scene_ = bw::Scene::create();
-        director()->runWithScene(scene_);
+        EngineTest::SetUp();
+        scene_ = runEmptyScene();
         tick(2);
     }
-    void TearDown() override { bw::resetEngineForTests(); }
 
-    static bw::Director* director() { return bw::Director::getInstance(); }
-    static bw::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
-    static void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) director()->tick(1.f / 60);
-    }
-    static bw::Vec2 toView(const bw::Vec2& p) { return bw::Vec2(p.x, director()->getVisibleSize().height - p.y); }
+    static void tick(int frames = 1) { bw::test::tickFrames(frames); }
     static void began(const bw::Vec2& p, int id = 1) {
-        dispatcher()->injectTouchBegan(id, toView(p));
+        bw::test::touchBegan(id, p);
         tick();
     }
     static void moved(const bw::Vec2& p, int id = 1) {
-        dispatcher()->injectTouchMoved(id, toView(p));
+        bw::test::touchMoved(id, p);
         tick();
     }
     static void ended(const bw::Vec2& p, int id = 1) {
-        dispatcher()->injectTouchEnded(id, toView(p));
+        bw::test::touchEnded(id, p);
         tick();
+    }
+    // Starts the test over on a fresh engine (for tables of cases).
+    void restart() {
+        touchesBehind_ = 0;
+        SetUp();
     }
 
     // A node behind everything that counts the touches reaching it.
-    int* addTouchCounterBehind() {
+    void addTouchCounterBehind() {
         bw::Node* back = bw::Node::create();
         scene_->addChild(back, -100);
         auto* listener = bw::EventListenerTouchOneByOne::create();
@@ -50,8 +47,7 @@ protected:
             ++touchesBehind_;
             return true;
         };
-        dispatcher()->addEventListenerWithSceneGraphPriority(listener, back);
-        return &touchesBehind_;
+        bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, back);
     }
 
     bw::Scene* scene_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
+#include "support/engine_test.h"
 #include "engine/platform/file_utils.h"
 
 namespace {
@@ -34,10 +35,10 @@ std::vector<std::string> listDir(const std::string& dir) {
     return names;
 }
 
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public bw::test::EngineTest {
 protected:
     void SetUp() override {
-        bw::resetEngineForTests();
+        EngineTest::SetUp();
         dir_ = makeTempDir();
         ASSERT_FALSE(dir_.empty());
         files()->setWritablePath(dir_ + "writable");
@@ -48,6 +49,7 @@ protected:
     void TearDown() override {
         std::string cmd = "rm -rf '" + dir_ + "'";
         (void)std::system(cmd.c_str());
+        EngineTest::TearDown();
     }
     static bw::FileUtils* files() { return bw::FileUtils::getInstance(); }
     std::string dir_;

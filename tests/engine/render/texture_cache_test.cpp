@@ -1,43 +1,31 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/reset.h"
+#include "engine/asset_dir.h"
+#include "support/engine_test.h"
 #include "engine/image/image.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/texture.h"
 
 namespace {
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public bw::test::EngineTest {
 protected:
     void SetUp() override {
-        bw::resetEngineForTests();
-        char pattern[] = "/tmp/bw_textures_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
-        bw::FileUtils::getInstance()->setSearchPaths({dir_});
-        bw::FileUtils::getInstance()->setWritablePath(dir_ + "writable");
+        EngineTest::SetUp();
+        assets_ = std::make_unique<bw_test::AssetDir>();
         bw::startLogCapture();
     }
     void TearDown() override {
         bw::stopLogCapture();
-        bw::resetEngineForTests();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
-    }
-    // A w x h PNG of one straight RGBA colour.
-    void writePng(const std::string& name, int w, int h, std::vector<std::uint8_t> rgba) {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-        std::vector<std::uint8_t> png = bw::Image::encodePNG(w, h, pixels.data());
-        std::ofstream(dir_ + name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        assets_.reset();
+        EngineTest::TearDown();
     }
     static std::size_t logLinesNaming(const std::string& name) {
         std::size_t n = 0;
@@ -46,11 +34,11 @@ protected:
         return n;
     }
     static bw::TextureCache* cache() { return bw::TextureCache::getInstance(); }
-    std::string dir_;
+    std::unique_ptr<bw_test::AssetDir> assets_;
 };
 
 TEST_F(TextureCacheTest, DecodesImagesIntoPremultipliedTexturesKeyedByName) {
-    writePng("half.png", 3, 2, {255, 100, 0, 128});
+    assets_->writePng("half.png", 3, 2, {255, 100, 0, 128});
     bw::Texture2D* texture = cache()->addImage("half.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->isPlaceholder());
@@ -70,7 +58,7 @@ TEST_F(TextureCacheTest, DecodesImagesIntoPremultipliedTexturesKeyedByName) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenImagesGetPlaceholdersSizedByTheManifest) {
-    std::ofstream(dir_ + "broken.png") << "not a png at all";
+    assets_->write("broken.png", "not a png at all");
     struct Case {
         const char* file;
         int width, height;
@@ -98,8 +86,8 @@ TEST_F(TextureCacheTest, MissingOrBrokenImagesGetPlaceholdersSizedByTheManifest)
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
-    writePng("held.png", 2, 2, {1, 2, 3, 255});
-    writePng("loose.png", 2, 2, {1, 2, 3, 255});
+    assets_->writePng("held.png", 2, 2, {1, 2, 3, 255});
+    assets_->writePng("loose.png", 2, 2, {1, 2, 3, 255});
     bw::RefPtr<bw::Texture2D> held(cache()->addImage("held.png"));
     cache()->addImage("loose.png");
     cache()->addImage("missing.png");

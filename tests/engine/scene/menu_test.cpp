@@ -89,10 +89,8 @@ TEST_F(MenuTest, HandlerRunsOnlyForAReleaseOverAnUsableItem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bw::resetEngineForTests();
         calls_ = 0;
-        touchesBehind_ = 0;
-        SetUp();
+        restart();
         addTouchCounterBehind();
         c.arrange(menu_, item_);
         for (const auto& step : c.steps) {

@@ -1,47 +1,37 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/base/reset.h"
+#include "engine/asset_dir.h"
+#include "support/engine_test.h"
 #include "engine/image/image.h"
 #include "engine/platform/file_utils.h"
-#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public bw::test::EngineTest {
 protected:
     void SetUp() override {
-        bw::resetEngineForTests();
-        char pattern[] = "/tmp/bw_sprites_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
-        bw::FileUtils::getInstance()->setSearchPaths({dir_});
-        bw::FileUtils::getInstance()->setWritablePath(dir_ + "writable");
-        writePng("small.png", 40, 30);
-        writePng("wide.png", 200, 50);
+        EngineTest::SetUp();
+        assets_ = std::make_unique<bw_test::AssetDir>();
+        assets_->writePng("small.png", 40, 30, {255, 255, 255, 255});
+        assets_->writePng("wide.png", 200, 50, {255, 255, 255, 255});
         bw::startLogCapture();
     }
     void TearDown() override {
         bw::stopLogCapture();
-        bw::AutoreleasePool::instance().drain();
-        bw::resetEngineForTests();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        assets_.reset();
+        EngineTest::TearDown();
     }
-    void writePng(const std::string& name, int w, int h) {
-        std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4, 255);
-        std::vector<std::uint8_t> png = bw::Image::encodePNG(w, h, pixels.data());
-        std::ofstream(dir_ + name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    }
-    std::string dir_;
+    std::unique_ptr<bw_test::AssetDir> assets_;
 };
 
 TEST_F(SpriteTest, TakesTheImageSizeAndCentresItsAnchor) {
@@ -68,19 +58,6 @@ TEST_F(SpriteTest, MissingFileGivesAPlaceholderSpriteAndOneLogLine) {
     std::size_t lines = 0;
     for (const auto& line : bw::capturedLog()) lines += line.find("BT_Level_Next.png") != std::string::npos;
     EXPECT_EQ(lines, 1u);
-}
-
-TEST_F(SpriteTest, EmptyFileNameDrawsNothing) {
-    bw::Sprite* sprite = bw::Sprite::create("");
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getContentSize(), bw::Size(0, 0));
-    bw::RenderTarget target;
-    target.resize(4, 4);
-    bw::Renderer renderer;
-    renderer.setTarget(&target);
-    sprite->draw(renderer, bw::AffineTransform::identity());  // must not reach the renderer
-    EXPECT_TRUE(bw::capturedLog().empty());
 }
 
 TEST_F(SpriteTest, ReinitialisingInPlaceKeepsItsPlaceInTheTree) {

@@ -73,9 +73,8 @@ TEST_F(ScrollViewTest, DraggingPastTheThresholdCancelsTheClick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bw::resetEngineForTests();
         clicks_ = 0;
-        SetUp();
+        restart();
         began(buttonCentre());
         EXPECT_TRUE(button_->isHighlighted());
         Vec2 last = buttonCentre();
@@ -120,9 +119,8 @@ TEST_F(ScrollViewTest, DisabledOrTouchOffTakesNoTouches) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bw::resetEngineForTests();
         clicks_ = 0;
-        SetUp();
+        restart();
         c.arrange(view_, button_);
         began(buttonCentre());
         ended(buttonCentre());
@@ -175,8 +173,7 @@ TEST_F(ScrollViewTest, FlingGlidesOnOnlyWhenReleasedMoving) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bw::resetEngineForTests();
-        SetUp();
+        restart();
         began(Vec2(400, 800));
         for (float x : {380.f, 340.f, 300.f}) moved(Vec2(x, 800));
         ASSERT_FLOAT_EQ(containerX(), -100);
