@@ -1,6 +1,7 @@
 #include "engine/actions/instant.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
 
 namespace bw {
 
@@ -49,6 +50,34 @@ Place* Place::clone() const { return create(position_); }
 
 void Place::update(float) {
     if (target_) target_->setPosition(position_);
+}
+
+FlipX* FlipX::create(bool flipped) { return createAutoreleased<FlipX>(flipped); }
+
+bool FlipX::init(bool flipped) {
+    flipped_ = flipped;
+    return true;
+}
+
+FlipX* FlipX::clone() const { return create(flipped_); }
+FlipX* FlipX::reverse() const { return create(!flipped_); }
+
+void FlipX::update(float) {
+    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setFlippedX(flipped_);
+}
+
+FlipY* FlipY::create(bool flipped) { return createAutoreleased<FlipY>(flipped); }
+
+bool FlipY::init(bool flipped) {
+    flipped_ = flipped;
+    return true;
+}
+
+FlipY* FlipY::clone() const { return create(flipped_); }
+FlipY* FlipY::reverse() const { return create(!flipped_); }
+
+void FlipY::update(float) {
+    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setFlippedY(flipped_);
 }
 
 }  // namespace bw

@@ -56,4 +56,29 @@ private:
     Vec2 position_;
 };
 
+// Flip a sprite's image; other nodes are left alone.
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flipped);
+    bool init(bool flipped);
+    FlipX* clone() const override;
+    FlipX* reverse() const override;
+    void update(float t) override;
+
+private:
+    bool flipped_ = false;
+};
+
+class FlipY : public ActionInstant {
+public:
+    static FlipY* create(bool flipped);
+    bool init(bool flipped);
+    FlipY* clone() const override;
+    FlipY* reverse() const override;
+    void update(float t) override;
+
+private:
+    bool flipped_ = false;
+};
+
 }  // namespace bw
