@@ -45,12 +45,14 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index) {
     entry.slots[index].action = nullptr;
     --entry.live;
     needsCompaction_ = true;
+    // Stopped at once, so an action removed from inside its own step (a
+    // call-back that stops its node's actions) runs none of its remainder;
+    // update() releases it once that step returns.
+    action->stop();
     if (action == stepping_) {
-        // Finished by update() once its step returns.
         steppingRemoved_ = true;
         return;
     }
-    action->stop();
     action->release();
 }
 
@@ -164,7 +166,6 @@ void ActionManager::update(float dt) {
             action->step(dt);
             stepping_ = nullptr;
             if (steppingRemoved_) {
-                action->stop();
                 action->release();
                 continue;
             }

@@ -120,7 +120,7 @@ void Animate::update(float t) {
     const unsigned loops = std::max(1u, animation_->getLoops());
     double time = t >= 1 ? loopDuration_ * loops : double(t) * getDuration();
     // Which loop the time falls in; a new loop starts over at frame 0.
-    unsigned loop = loopDuration_ > 0 ? unsigned(std::floor((time + kActionTimeSlack) / loopDuration_)) : 0;
+    unsigned loop = loopDuration_ > 0 ? unsigned(std::floor((time + kActionTimeEpsilon) / loopDuration_)) : 0;
     if (t >= 1) loop = loops - 1, time = loopDuration_ * loops;
     loop = std::min(loop, loops - 1);
     if (loop > loopsDone_) {

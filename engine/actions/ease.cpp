@@ -72,8 +72,10 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float t) {
-    if (t <= 0) t = 0;
-    inner_->update(t >= 1 ? 1.0f : ease(t));
+    if (t <= 0)
+        inner_->update(0);
+    else
+        inner_->update(t >= 1 ? 1.0f : ease(t));
 }
 
 float EaseIn::ease(float t) const { return std::pow(t, param_); }

@@ -8,6 +8,8 @@ namespace bw {
 class ActionEase : public ActionInterval {
 public:
     bool init(ActionInterval* inner, float param);
+    ActionEase* clone() const override = 0;
+    ActionEase* reverse() const override = 0;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -7,7 +7,7 @@
 namespace bw {
 
 float jumpHeightAt(float t, float height, int jumps) {
-    if (t <= 0 || t >= 1 || jumps <= 0) return 0;
+    if (t == 0 || t == 1 || jumps <= 0) return 0;
     float hop = std::fmod(t * float(jumps), 1.0f);
     return height * 4 * hop * (1 - hop);
 }
@@ -33,7 +33,7 @@ void JumpBy::startWithTarget(Node* target) {
 
 void JumpBy::update(float t) {
     if (!target_) return;
-    Vec2 offset = t >= 1 ? delta_ : Vec2(delta_.x * t, delta_.y * t + jumpHeightAt(t, height_, jumps_));
+    Vec2 offset = t == 1 ? delta_ : Vec2(delta_.x * t, delta_.y * t + jumpHeightAt(t, height_, jumps_));
     target_->setPosition(track_.next(target_->getPosition(), offset));
 }
 

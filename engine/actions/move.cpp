@@ -23,7 +23,7 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(float t) {
     if (!target_) return;
-    Vec2 offset = t >= 1 ? delta_ : delta_ * t;
+    Vec2 offset = t == 1 ? delta_ : delta_ * t;
     target_->setPosition(track_.next(target_->getPosition(), offset));
 }
 

@@ -63,7 +63,7 @@ void Repeat::update(float t) {
         return;
     }
     const double time = t >= 1 ? innerDuration_ * double(times_) : double(t) * getDuration();
-    const double cycle = std::floor((time + kActionTimeSlack) / innerDuration_);
+    const double cycle = std::floor((time + kActionTimeEpsilon) / innerDuration_);
     // Catch up with the cycle that `time` falls in, then time within it.
     while (active_ && !done_ && double(completed_) < cycle) {
         cycleTime_ = innerDuration_;
@@ -98,7 +98,7 @@ void Repeat::advance() {
         }
         cycleTime_ -= innerDuration_;
         // Float noise at a cycle boundary is dropped so cycles do not drift.
-        if (std::fabs(cycleTime_) <= kActionTimeSlack) cycleTime_ = 0;
+        if (std::fabs(cycleTime_) <= kActionTimeEpsilon) cycleTime_ = 0;
         if (cycleTime_ <= 0) {
             cycleTime_ = 0;
             inner->update(0);

@@ -39,7 +39,7 @@ void RotateBy::startWithTarget(Node* target) {
 
 void RotateBy::update(float t) {
     if (!target_) return;
-    float offset = t >= 1 ? delta_ : delta_ * t;
+    float offset = t == 1 ? delta_ : delta_ * t;
     target_->setRotation(track_.next(target_->getRotation(), offset));
 }
 

@@ -5,15 +5,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/actions/action.h"
+
 namespace bw {
 
-// Elapsed time is summed from float steps of 1/60 s, so a mark counts as
-// reached within a slack far below one step.
-constexpr double kActionTimeSlack = 1e-4;
-inline bool timeReached(double elapsed, double mark) { return elapsed + kActionTimeSlack >= mark; }
+// A time mark within composite actions counts as reached with the same slack
+// the base classes allow for sums of float frame steps.
+inline bool timeReached(double elapsed, double mark) { return elapsed + kActionTimeEpsilon >= mark; }
 
-// Linear blend that lands exactly on `to` at t = 1.
-inline float tween(float from, float to, float t) { return t >= 1 ? to : from + (to - from) * t; }
+// Linear blend that lands exactly on `to` at t = 1 (the end step passes
+// exactly 1); eased progress may run past 0 or 1 and extrapolates.
+inline float tween(float from, float to, float t) { return t == 1 ? to : from + (to - from) * t; }
 
 inline std::uint8_t tweenByte(float from, float to, float t) {
     float v = tween(from, to, t);
