@@ -1,5 +1,5 @@
-// One 768 x 1024 frame: 4 full-screen sprites and 200 sprites of 64 to 256
-// pixels a side, rotated, scaled and semi-transparent. The same composites
+// One 768 x 1024 frame: a scene of 4 full-screen sprites and 200 sprites of
+// 64 to 256 pixels a side, rotated, scaled and semi-transparent. The same composites
 // are done by pixman (bilinear, OVER, a solid mask for the opacity) as the
 // reference; the ratio counter is our time over pixman's. Pixman works on
 // a8r8g8b8 (its fastest paths; alpha sits in the same byte as ours, so the
@@ -15,6 +15,8 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ std::vector<std::uint8_t> makeTexels(int w, int h, bool disc, std::uint8_t alpha
     return px;
 }
 
+// The sprites of the scene with the texture each one shows.
 struct SpriteDraw {
     int texture;
     bw::QuadDesc quad;
@@ -55,6 +58,7 @@ struct SpriteDraw {
 
 struct Frame {
     std::vector<bw::RefPtr<bw::Texture2D>> textures;
+    bw::RefPtr<bw::Scene> scene;
     std::vector<SpriteDraw> sprites;
 
     Frame() {
@@ -72,33 +76,32 @@ struct Frame {
             textures.emplace_back(t);
             t->release();
         }
-        for (int i = 0; i < 4; ++i) sprites.push_back(draw(i, 0, 1, 1, kWidth / 2.0f, kHeight / 2.0f, i == 0 ? 255 : 200));
+        scene = bw::Scene::create();
+        for (int i = 0; i < 4; ++i) add(i, 0, 1, kWidth / 2.0f, kHeight / 2.0f, i == 0 ? 255 : 200);
         for (int i = 0; i < 200; ++i) {
             const int texture = 4 + int(rng.next() % 16);
             const float rotation = rng.uniform(0, 360), scale = rng.uniform(0.6f, 1.4f);
             const float x = rng.uniform(0, kWidth), y = rng.uniform(0, kHeight);
-            sprites.push_back(draw(texture, rotation, scale, scale, x, y, std::uint8_t(rng.uniform(100, 230))));
+            add(texture, rotation, scale, x, y, std::uint8_t(rng.uniform(100, 230)));
         }
     }
 
-    // A sprite's quad centred on (x, y), turned clockwise by `degrees`.
-    SpriteDraw draw(int texture, float degrees, float sx, float sy, float x, float y, std::uint8_t opacity) const {
-        const bw::Texture2D* t = textures[std::size_t(texture)].get();
+    void add(int texture, float degrees, float scale, float x, float y, std::uint8_t opacity) {
+        bw::Texture2D* t = textures[std::size_t(texture)].get();
+        bw::Sprite* sprite = bw::Sprite::createWithTexture(t);
+        sprite->setRotation(degrees);
+        sprite->setScale(scale);
+        sprite->setPosition(x, y);
+        sprite->setOpacity(opacity);
+        scene->addChild(sprite);
         SpriteDraw d;
         d.texture = texture;
         d.quad.texture = t;
         d.quad.textureRect = bw::Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
         d.quad.size = t->getContentSize();
-        d.quad.offset = bw::Vec2(-t->getPixelsWide() / 2.0f, -t->getPixelsHigh() / 2.0f);
         d.quad.opacity = opacity;
-        const float r = degrees * 3.14159265f / 180;
-        d.transform.a = std::cos(r) * sx;
-        d.transform.b = -std::sin(r) * sx;
-        d.transform.c = std::sin(r) * sy;
-        d.transform.d = std::cos(r) * sy;
-        d.transform.tx = x;
-        d.transform.ty = y;
-        return d;
+        d.transform = sprite->getNodeToWorldTransform();
+        sprites.push_back(d);
     }
 };
 
@@ -108,7 +111,7 @@ const Frame& frame() {
 }
 
 void renderOurs(bw::Renderer& renderer, bw::RenderTarget& target) {
-    for (const SpriteDraw& s : frame().sprites) renderer.drawQuad(s.quad, s.transform);
+    renderer.render(frame().scene.get(), target);
     benchmark::DoNotOptimize(target.pixels.data());
 }
 
@@ -196,7 +199,6 @@ void BM_RenderFrame(benchmark::State& state) {
     bw::RenderTarget target;
     target.resize(kWidth, kHeight);
     bw::Renderer renderer;
-    renderer.setTarget(&target);
     for (auto _ : state) renderOurs(renderer, target);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
@@ -212,7 +214,6 @@ void BM_RenderFrameVsPixman(benchmark::State& state) {
     bw::RenderTarget target;
     target.resize(kWidth, kHeight);
     bw::Renderer renderer;
-    renderer.setTarget(&target);
     PixmanFrame pixman;
     using Clock = std::chrono::steady_clock;
     double bestOurs = 1e30, bestPixman = 1e30;
