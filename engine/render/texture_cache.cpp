@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -72,10 +74,29 @@ Texture2D* makePlaceholder(const std::string& fileName, Size size) {
     return texture;
 }
 
+// What a file-backed texture was made from, to notice a file that was
+// written again (a cached poster) or that appeared later.
+struct FileStamp {
+    std::string path;  // empty: no such file
+    long long modified = 0, size = 0;
+    bool operator==(const FileStamp& o) const { return path == o.path && modified == o.modified && size == o.size; }
+};
+
+FileStamp stampFor(const std::string& fileName) {
+    FileStamp stamp;
+    stamp.path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    struct stat st;
+    if (stamp.path.empty() || ::stat(stamp.path.c_str(), &st) != 0) return FileStamp();
+    stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<long long>(st.st_size);
+    return stamp;
+}
+
 }  // namespace
 
 struct TextureCache::Impl {
     std::map<std::string, Texture2D*> textures;  // each retained once by the cache
+    std::map<std::string, FileStamp> stamps;     // of the textures loaded by file name
     bool manifestLoaded = false;
     std::map<std::string, Size> manifest;
     std::set<std::string> reportedMissing;
@@ -98,6 +119,13 @@ struct TextureCache::Impl {
     void clear() {
         for (auto& entry : textures) entry.second->release();
         textures.clear();
+        stamps.clear();
+    }
+
+    void erase(std::map<std::string, Texture2D*>::iterator it) {
+        it->second->release();
+        stamps.erase(it->first);
+        textures.erase(it);
     }
 };
 
@@ -123,12 +151,20 @@ TextureCache::~TextureCache() {
     delete impl_;
 }
 
+// A file that changed since its texture was made is loaded again; holders
+// of the old texture keep it.
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
-    if (Texture2D* cached = getTextureForKey(fileName)) return cached;
+    FileStamp stamp = stampFor(fileName);
+    auto cached = impl_->textures.find(fileName);
+    if (cached != impl_->textures.end()) {
+        auto known = impl_->stamps.find(fileName);
+        if (known == impl_->stamps.end() || known->second == stamp) return cached->second;
+        impl_->erase(cached);
+    }
 
     Texture2D* texture = nullptr;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    const std::string& path = stamp.path;
     if (!path.empty()) {
         Image image;
         if (image.initWithImageFile(path)) {
@@ -149,6 +185,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         texture = makePlaceholder(fileName, size);
     }
     impl_->textures[fileName] = texture;
+    impl_->stamps[fileName] = stamp;
     return texture;
 }
 
@@ -173,8 +210,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = impl_->textures.erase(it);
+            impl_->erase(it++);
         } else {
             ++it;
         }
@@ -187,8 +223,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = impl_->textures.begin(); it != impl_->textures.end(); ++it) {
         if (it->second == texture) {
-            it->second->release();
-            impl_->textures.erase(it);
+            impl_->erase(it);
             return;
         }
     }
@@ -197,8 +232,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = impl_->textures.find(key);
     if (it == impl_->textures.end()) return;
-    it->second->release();
-    impl_->textures.erase(it);
+    impl_->erase(it);
 }
 
 std::size_t TextureCache::getTextureCount() const { return impl_->textures.size(); }

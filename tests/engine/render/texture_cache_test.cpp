@@ -85,6 +85,27 @@ TEST_F(TextureCacheTest, MissingOrBrokenImagesGetPlaceholdersSizedByTheManifest)
     }
 }
 
+// A file written again (a cached poster) or written after a placeholder
+// stood in for it is loaded anew; holders of the old texture keep theirs.
+TEST_F(TextureCacheTest, FilesThatChangeAreLoadedAgain) {
+    bw::RefPtr<bw::Texture2D> placeholder(cache()->addImage("webPoster1.png"));
+    ASSERT_TRUE(placeholder->isPlaceholder());
+    EXPECT_EQ(placeholder->getPixelsWide(), 700);  // the manifest's size
+
+    assets_->writePng("webPoster1.png", 4, 2, {0, 0, 0, 255});
+    bw::RefPtr<bw::Texture2D> first(cache()->addImage("webPoster1.png"));
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(first->getPixelsWide(), 4);
+    EXPECT_EQ(cache()->addImage("webPoster1.png"), first.get());  // unchanged: the same texture
+
+    assets_->writePng("webPoster1.png", 6, 3, {0, 0, 0, 255});
+    bw::Texture2D* second = cache()->addImage("webPoster1.png");
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(second->getPixelsWide(), 6);
+    EXPECT_EQ(first->getPixelsWide(), 4);
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+}
+
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
     assets_->writePng("held.png", 2, 2, {1, 2, 3, 255});
     assets_->writePng("loose.png", 2, 2, {1, 2, 3, 255});
