@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
+#include "engine/director/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/device.h"
 #include "engine/platform/gl_view.h"
@@ -111,6 +112,22 @@ TEST_F(PlatformCallsTest, GLViewKeepsItsNameAndResetRestoresDefaultAttrs) {
     bw::resetEngineForTests();
     EXPECT_EQ(bw::GLView::getGLContextAttrs(), bw::GLContextAttrs());
     bw::AutoreleasePool::instance().drain();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlatformCallsTest, DirectorHoldsTheGLViewUntilReset) {
+    bw::Director* director = bw::Director::getInstance();
+    EXPECT_EQ(director->getOpenGLView(), nullptr);
+    bw::GLView* view = bw::GLView::create("Brimwhisk");
+    director->setOpenGLView(view);
+    bw::AutoreleasePool::instance().drain();  // the director's reference keeps it
+    ASSERT_EQ(director->getOpenGLView(), view);
+    EXPECT_EQ(view->getViewName(), "Brimwhisk");
+    bw::resetEngineForTests();
+    EXPECT_EQ(bw::Director::getInstance()->getOpenGLView(), nullptr);
 }
 
 }  // namespace
