@@ -34,6 +34,31 @@ inline __m128i div255x8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 inline __m128i alphaOf(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
+
+// A blend factor on 16-bit lanes of two pixels.
+inline __m128i factorOf(BlendFactor f, __m128i s, __m128i d) {
+    const __m128i full = _mm_set1_epi16(255);
+    switch (f) {
+        case BlendFactor::kZero: return _mm_setzero_si128();
+        case BlendFactor::kOne: return full;
+        case BlendFactor::kSrcAlpha: return alphaOf(s);
+        case BlendFactor::kOneMinusSrcAlpha: return _mm_sub_epi16(full, alphaOf(s));
+        case BlendFactor::kDstAlpha: return alphaOf(d);
+        case BlendFactor::kOneMinusDstAlpha: return _mm_sub_epi16(full, alphaOf(d));
+        case BlendFactor::kSrcColor: return s;
+        case BlendFactor::kOneMinusSrcColor: return _mm_sub_epi16(full, s);
+        case BlendFactor::kDstColor: return d;
+        case BlendFactor::kOneMinusDstColor: return _mm_sub_epi16(full, d);
+    }
+    return _mm_setzero_si128();
+}
+
+// src * fs + dst * fd on 16-bit lanes, each product rounded to 0..255.
+inline __m128i blendHalf(BlendFunc blend, __m128i s, __m128i d) {
+    const __m128i fromSrc = div255x8(_mm_mullo_epi16(s, factorOf(blend.src, s, d)));
+    const __m128i fromDst = div255x8(_mm_mullo_epi16(d, factorOf(blend.dst, s, d)));
+    return _mm_add_epi16(fromSrc, fromDst);
+}
 #endif
 
 unsigned factorOf(BlendFactor f, const std::uint8_t* s, const std::uint8_t* d, int c) {
@@ -150,7 +175,18 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count) {
 void blendCopy(std::uint8_t* dst, const std::uint8_t* src, int count) { std::memcpy(dst, src, std::size_t(count) * 4); }
 
 void blendGeneric(std::uint8_t* dst, const std::uint8_t* src, int count, BlendFunc blend) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if BW_RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+        const __m128i lo = blendHalf(blend, _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blendHalf(blend, _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint8_t* s = src + i * 4;
         std::uint8_t* d = dst + i * 4;
         std::uint8_t result[4];

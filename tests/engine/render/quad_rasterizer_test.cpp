@@ -135,6 +135,7 @@ TEST_F(QuadRasterizerTest, OpacityAndTintScaleThePremultipliedTexels) {
 
 TEST_F(QuadRasterizerTest, BlendFunctionsCombineSourceAndTarget) {
     const Color4B halfWhite(128, 128, 128, 128);
+    // `before` is straight alpha (the target stores it premultiplied).
     struct Case { const char* name; bw::BlendFunc blend; Color4B source, before, expected; } cases[] = {
         {"over opaque", bw::BlendFunc::alphaPremultiplied(), kGreen, kRed, kGreen},
         {"over half", bw::BlendFunc::alphaPremultiplied(), halfWhite, kRed, Color4B(255, 128, 128, 255)},
@@ -143,14 +144,19 @@ TEST_F(QuadRasterizerTest, BlendFunctionsCombineSourceAndTarget) {
         {"additive", bw::BlendFunc::additive(), Color4B(0, 100, 0, 255), Color4B(100, 100, 0, 255), Color4B(100, 200, 0, 255)},
         {"copy", bw::BlendFunc::disable(), halfWhite, kRed, halfWhite},
         {"erase clear", {bw::BlendFactor::kZero, bw::BlendFactor::kOneMinusSrcAlpha}, kClear, kRed, kRed},
+        {"multiply", {bw::BlendFactor::kDstColor, bw::BlendFactor::kZero}, Color4B(128, 255, 0, 255), kWhite, Color4B(128, 255, 0, 255)},
+        {"additive straight", {bw::BlendFactor::kSrcAlpha, bw::BlendFactor::kOne}, halfWhite, Color4B(10, 10, 10, 255), Color4B(74, 74, 74, 255)},
+        {"under", {bw::BlendFactor::kOneMinusDstAlpha, bw::BlendFactor::kOne}, kGreen, Color4B(0, 0, 255, 128), Color4B(0, 127, 128, 255)},
     };
     for (const Case& c : cases) {
         target.clear(c.before);
         auto texture = makeTexture(1, 1, {c.source});
-        bw::QuadDesc quad = texturedQuad(texture.get(), 16, 16);
+        // 15 wide: vector and scalar parts of the span both blend.
+        bw::QuadDesc quad = texturedQuad(texture.get(), 15, 16);
         quad.blend = c.blend;
         renderer.drawQuad(quad, translate(8, 8));
-        expectNear(target.pixelAt(16, 16), c.expected, 1, c.name);
+        expectNear(target.pixelAt(9, 16), c.expected, 1, c.name);
+        expectNear(target.pixelAt(22, 16), c.expected, 1, c.name);
         EXPECT_EQ(target.pixelAt(4, 4), target.pixelAt(60, 60)) << c.name << ": outside untouched";
     }
 }
