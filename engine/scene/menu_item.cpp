@@ -101,6 +101,12 @@ void MenuItemSprite::unselected() {
     updateImagesVisibility();
 }
 
+std::string MenuItemSprite::describe() const {
+    std::string text = MenuItem::describe();
+    if (auto* sprite = dynamic_cast<Sprite*>(normal_)) text += " image=\"" + sprite->getFileName() + "\"";
+    return text;
+}
+
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_;
     if (!isEnabled() && disabled_)

@@ -63,6 +63,7 @@ public:
     void setEnabled(bool enabled) override;
     void selected() override;
     void unselected() override;
+    std::string describe() const override;
 
 protected:
     MenuItemSprite();

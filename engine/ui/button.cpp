@@ -96,6 +96,7 @@ void Button::updateLook() {
 
 std::string Button::describe() const {
     std::string text = describeAs("Button");
+    if (normal_) text += " image=\"" + normal_->getFileName() + "\"";
     if (!isEnabled()) text += " disabled";
     if (!isTouchEnabled()) text += " touch-off";
     return text;

@@ -28,6 +28,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override {
         view_->drawOverContent(renderer, nodeToWorld);
     }
+    std::string describe() const override { return "ScrollOverlay"; }
 
 private:
     ScrollView* view_;  // the parent

@@ -178,6 +178,17 @@ TEST_F(MenuTest, StartsLikeALayerAtTheCentreOfTheVisibleArea) {
     EXPECT_EQ(menu->getContentSize(), bw::Size(768, 1024));
 }
 
+TEST_F(MenuTest, TreeDescriptionNamesStateAndImages) {
+    item_->setEnabled(false);
+    std::string tree = scene_->describeTree();
+    EXPECT_NE(tree.find("Menu pos=(0.0,0.0)"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("MenuItem disabled"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("image=\"BT_Home.png\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find("Sprite pos=(0.0,0.0) size=(120.0,120.0) file=\"BT_Home.png\" (placeholder)"),
+              std::string::npos)
+        << tree;
+}
+
 TEST_F(MenuTest, HandlerMayRemoveTheMenu) {
     item_->setCallback([this](bw::Ref*) {
         ++calls_;
