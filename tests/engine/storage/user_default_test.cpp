@@ -1,0 +1,284 @@
+// The settings store on a real file: write-through, reloads, atomic writes,
+// damaged files set aside, and two threads at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <rapidjson/document.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/storage/user_default.h"
+#include "support/engine_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class UserDefaultTest : public bw::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/bw_settings_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        bw::FileUtils::getInstance()->setWritablePath(dir_);
+        bw::startLogCapture();
+    }
+    void TearDown() override {
+        bw::stopLogCapture();
+        EngineTest::TearDown();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    bw::UserDefault* store() { return bw::UserDefault::getInstance(); }
+    std::string path() const { return dir_ + bw::UserDefault::kFileName; }
+    // Forgets what is in memory: the next read comes from the file.
+    void reload() { bw::UserDefault::resetForTests(); }
+
+    rapidjson::Document onDisk() const {
+        rapidjson::Document doc;
+        std::string text = readFile(path());
+        doc.Parse(text.c_str(), text.size());
+        return doc;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(UserDefaultTest, MissingKeysReadAsFalseZeroAndEmpty) {
+    EXPECT_FALSE(store()->getBoolForKey("isSound"));
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 0);
+    EXPECT_EQ(store()->getStringForKey("webPosterGameLink1"), "");
+    EXPECT_TRUE(store()->getBoolForKey("isSound", true));
+    EXPECT_FALSE(fs::exists(path())) << "reading alone writes nothing";
+}
+
+TEST_F(UserDefaultTest, EverySetIsOnDiskAtOnceAndSurvivesAReload) {
+    const std::vector<int> ints = {0, 1, -1, 5, INT_MAX, INT_MIN};
+    const std::vector<std::string> strings = {"", "https://play.google.com/store?id=a&b=\"c\"", "caf\xc3\xa9 \xe2\x9c\x93",
+                                              std::string("nul\0inside", 10), "line\nbreak\ttab\\"};
+    for (std::size_t i = 0; i < ints.size(); ++i) store()->setIntegerForKey("int" + std::to_string(i), ints[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i) store()->setStringForKey("str" + std::to_string(i), strings[i]);
+    store()->setBoolForKey("yes", true);
+    store()->setBoolForKey("no", false);
+
+    // No flush: the file already holds every value.
+    rapidjson::Document doc = onDisk();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_TRUE(doc["yes"].GetBool());
+    EXPECT_EQ(doc["int4"].GetInt(), INT_MAX);
+
+    reload();
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(store()->getIntegerForKey("int" + std::to_string(i)), ints[i]) << i;
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(store()->getStringForKey("str" + std::to_string(i)), strings[i]) << i;
+    EXPECT_TRUE(store()->getBoolForKey("yes"));
+    EXPECT_FALSE(store()->getBoolForKey("no", true)) << "a stored false is not a missing key";
+    EXPECT_TRUE(store()->flush());
+}
+
+TEST_F(UserDefaultTest, AKeyOfAnotherTypeReadsAsTheDefault) {
+    store()->setIntegerForKey("k", 7);
+    EXPECT_FALSE(store()->getBoolForKey("k"));
+    EXPECT_EQ(store()->getStringForKey("k"), "");
+    store()->setStringForKey("k", "7");
+    EXPECT_EQ(store()->getIntegerForKey("k"), 0);
+    store()->setBoolForKey("k", true);
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("k"));
+    EXPECT_EQ(store()->getIntegerForKey("k"), 0);
+}
+
+TEST_F(UserDefaultTest, StoringTheValueAlreadyHeldWritesNothing) {
+    auto inode = [&] {
+        struct stat st {};
+        ::stat(path().c_str(), &st);
+        return st.st_ino;
+    };
+    store()->setBoolForKey("V4VC_PlayVideo1", false);
+    const auto first = inode();
+    store()->setBoolForKey("V4VC_PlayVideo1", false);
+    EXPECT_EQ(inode(), first);
+    store()->setBoolForKey("V4VC_PlayVideo1", true);
+    EXPECT_NE(inode(), first) << "a changed value is renamed into place";
+}
+
+TEST_F(UserDefaultTest, ALeftoverTemporaryFileFromAKilledWriteIsIgnored) {
+    store()->setIntegerForKey("getPosterTurnIndex", 3);
+    // A write that was killed before its rename: a torn temporary file.
+    writeFile(path() + ".tmp", "{\"getPosterTurnIndex\": 4, \"isS");
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    store()->setBoolForKey("isSound", true);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+}
+
+TEST_F(UserDefaultTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"torn", "{\"isSound\": true, \"getPosterTurnIndex\": 2, \"webPos"},
+        {"empty", ""},
+        {"not an object", "[true, 2]"},
+        {"trailing garbage", "{\"isSound\": true} x"},
+        {"invalid utf-8", "{\"webPosterGameLink1\": \"\xff\xfe\"}"},
+        {"binary", std::string("\x00\x01\x02\x89PNG", 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        writeFile(path(), c.content);
+        reload();
+        bw::startLogCapture();
+
+        EXPECT_FALSE(store()->getBoolForKey("isSound"));
+        EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 0);
+        EXPECT_TRUE(bw::logContains("set aside as " + path() + ".damaged-1"));
+        ASSERT_TRUE(fs::exists(path() + ".damaged-1"));
+        EXPECT_EQ(readFile(path() + ".damaged-1"), c.content) << "kept byte for byte";
+        EXPECT_FALSE(fs::exists(path()));
+
+        // The store works on from empty and writes a sound file.
+        store()->setIntegerForKey("getPosterTurnIndex", 1);
+        reload();
+        EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 1);
+        EXPECT_TRUE(onDisk().IsObject());
+    }
+}
+
+TEST_F(UserDefaultTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
+    writeFile(path(), "{broken one");
+    reload();
+    store()->getBoolForKey("x");
+    writeFile(path(), "{broken two");
+    reload();
+    store()->getBoolForKey("x");
+    EXPECT_EQ(readFile(path() + ".damaged-1"), "{broken one");
+    EXPECT_EQ(readFile(path() + ".damaged-2"), "{broken two");
+}
+
+TEST_F(UserDefaultTest, AnUnreadableFileIsSetAsideToo) {
+    fs::create_directory(path());  // something that cannot be read as a file
+    writeFile(path() + "/inside", "kept");
+    EXPECT_EQ(store()->getStringForKey("a"), "");
+    EXPECT_TRUE(bw::logContains("unreadable"));
+    EXPECT_EQ(readFile(path() + ".damaged-1/inside"), "kept");
+    store()->setStringForKey("a", "b");
+    reload();
+    EXPECT_EQ(store()->getStringForKey("a"), "b");
+}
+
+TEST_F(UserDefaultTest, AFailedWriteKeepsTheValueAndFlushRetries) {
+    const std::string blocked = dir_ + "blocked/";
+    writeFile(dir_ + "blocked", "a file where the directory should be");
+    bw::FileUtils::getInstance()->setWritablePath(blocked);
+    store()->setBoolForKey("isSound", true);
+    EXPECT_TRUE(bw::logContains("UserDefault: could not write"));
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+    EXPECT_FALSE(store()->flush());
+
+    fs::remove(dir_ + "blocked");
+    EXPECT_TRUE(store()->flush());
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+}
+
+TEST_F(UserDefaultTest, ChangingTheWritableDirectoryReadsThatDirectorysFile) {
+    const std::string other = dir_ + "other/";
+    store()->setIntegerForKey("getPosterTurnIndex", 2);
+    bw::FileUtils::getInstance()->setWritablePath(other);
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 0);
+    store()->setIntegerForKey("getPosterTurnIndex", 5);
+    EXPECT_TRUE(fs::exists(other + bw::UserDefault::kFileName));
+    bw::FileUtils::getInstance()->setWritablePath(dir_);
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 2);
+}
+
+TEST_F(UserDefaultTest, TwoThreadsWritingAtOnceLoseNothing) {
+    constexpr int kEach = 100;
+    std::thread java([&] {
+        for (int i = 0; i < kEach; ++i) {
+            store()->setBoolForKey("V4VC_PlayVideo" + std::to_string(i), true);
+            store()->getIntegerForKey("engine" + std::to_string(i));
+        }
+    });
+    for (int i = 0; i < kEach; ++i) {
+        store()->setIntegerForKey("engine" + std::to_string(i), i + 1);
+        store()->getBoolForKey("V4VC_PlayVideo" + std::to_string(i));
+    }
+    java.join();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < kEach; ++i) {
+            ASSERT_TRUE(store()->getBoolForKey("V4VC_PlayVideo" + std::to_string(i))) << pass << " " << i;
+            ASSERT_EQ(store()->getIntegerForKey("engine" + std::to_string(i)), i + 1) << pass << " " << i;
+        }
+        reload();
+    }
+}
+
+// A process killed at any moment of its writes leaves a file that reads
+// back whole: the values before some write, never a torn mix.
+TEST_F(UserDefaultTest, AProcessKilledWhileWritingLeavesAWholeFile) {
+    int writesSeen = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
+        reload();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Each write also grows the file, so a torn one would show.
+            for (int i = 1;; ++i) {
+                bw::UserDefault::getInstance()->setStringForKey("pad" + std::to_string(i), std::string(64, 'x'));
+                bw::UserDefault::getInstance()->setIntegerForKey("count", i);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        reload();
+        const int count = store()->getIntegerForKey("count");
+        writesSeen += count;
+        EXPECT_FALSE(bw::logContains("damaged"));
+        EXPECT_FALSE(fs::exists(path() + ".damaged-1"));
+        // Every pad up to the last finished count is there.
+        for (int i = 1; i <= count; ++i)
+            ASSERT_EQ(store()->getStringForKey("pad" + std::to_string(i)).size(), 64u) << i;
+    }
+    EXPECT_GT(writesSeen, 0) << "the children were killed before any write finished";
+}
+
+}  // namespace
