@@ -37,7 +37,19 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             response.set_content("<html><body>404 Not Found</body></html>", "text/html");
         } else {
             response.status = answer.status;
-            if (answer.dropAfter == std::string::npos) {
+            if (!answer.location.empty()) response.set_header("Location", answer.location);
+            if (answer.chunked) {
+                auto body = std::make_shared<std::string>(answer.body);
+                response.set_chunked_content_provider(
+                    answer.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                        constexpr std::size_t kChunk = 64 * 1024;
+                        if (offset >= body->size()) {
+                            sink.done();
+                            return true;
+                        }
+                        return sink.write(body->data() + offset, std::min(kChunk, body->size() - offset));
+                    });
+            } else if (answer.dropAfter == std::string::npos) {
                 response.set_content(answer.body, answer.contentType);
             } else {
                 auto body = std::make_shared<std::string>(answer.body);
@@ -147,6 +159,10 @@ int LoopbackServer::refusedPort() {
     }
     ::close(fd);
     return port;
+}
+
+std::string LoopbackServer::refusedUrl(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(refusedPort()) + path;
 }
 
 }  // namespace bwtest

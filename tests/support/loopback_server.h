@@ -3,6 +3,14 @@
 // table of canned responses, records what was asked, and can hold answers
 // back (a slow server) or break them off half way (a dropped connection).
 // Paths without an entry answer 404.
+//
+//   bwtest::LoopbackServer server;            // ephemeral port
+//   server.serve("/list", 200, "{...}");      // body, content type json
+//   LoopbackResponse loop;                    // or a full answer:
+//   loop.status = 302; loop.location = "/list";
+//   server.serve("/moved", loop);
+//   request->setUrl(server.url("/list"));     // "http://127.0.0.1:<port>/list"
+//   bwtest::LoopbackServer::refusedUrl("/x")  // nothing listens there
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -26,6 +34,10 @@ struct LoopbackResponse {
     bool hold = false;
     // Announce the whole body but close the connection after this many bytes.
     std::size_t dropAfter = std::string::npos;
+    // Sent as a "Location" header (a redirect with a 3xx status).
+    std::string location;
+    // Sent in chunks without a Content-Length.
+    bool chunked = false;
 };
 
 class LoopbackServer {
@@ -38,6 +50,8 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
+    // baseUrl() + path ("/x").
+    std::string url(const std::string& path) const { return baseUrl() + path; }
 
     void serve(const std::string& path, LoopbackResponse response);
     void serve(const std::string& path, int status, const std::string& body,
@@ -59,6 +73,7 @@ public:
 
     // A port on 127.0.0.1 where nothing listens (connections are refused).
     static int refusedPort();
+    static std::string refusedUrl(const std::string& path = "/");
 
 private:
     std::unique_ptr<httplib::Server> server_;
