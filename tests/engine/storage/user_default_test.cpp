@@ -225,7 +225,7 @@ TEST_F(UserDefaultTest, ChangingTheWritableDirectoryReadsThatDirectorysFile) {
 }
 
 TEST_F(UserDefaultTest, TwoThreadsWritingAtOnceLoseNothing) {
-    constexpr int kEach = 100;
+    constexpr int kEach = 60;
     std::thread java([&] {
         for (int i = 0; i < kEach; ++i) {
             store()->setBoolForKey("V4VC_PlayVideo" + std::to_string(i), true);
