@@ -176,7 +176,7 @@ void RenderTexture::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 }
 
 std::string RenderTexture::describe() const {
-    return Node::describe() + format(" render texture %dx%d", target_.width, target_.height);
+    return describeAs("RenderTexture") + format(" pixels=%dx%d", target_.width, target_.height);
 }
 
 }  // namespace bw

@@ -170,6 +170,6 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     renderer.drawQuad(quad, nodeToWorld);
 }
 
-std::string Label::describe() const { return format("Label \"%s\"", text_.c_str()); }
+std::string Label::describe() const { return describeAs("Label") + format(" text=\"%s\"", text_.c_str()); }
 
 }  // namespace bw

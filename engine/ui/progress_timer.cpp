@@ -84,6 +84,6 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     renderer.drawQuad(quad, nodeToWorld);
 }
 
-std::string ProgressTimer::describe() const { return Node::describe() + format(" progress %.1f%%", double(percentage_)); }
+std::string ProgressTimer::describe() const { return describeAs("ProgressTimer") + format(" percentage=%.1f", double(percentage_)); }
 
 }  // namespace bw
