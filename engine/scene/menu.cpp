@@ -107,6 +107,9 @@ void Menu::dropTrackedItem() {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
+    // A new touch under the id we hold: we missed the end of the old one
+    // (the dispatcher was off when it lifted).
+    if (trackedItem_ && touch->getId() == trackedTouchId_) dropTrackedItem();
     if (!enabled_ || trackedItem_ || !isRunning() || !isShownInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;

@@ -217,6 +217,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
+    if (trackedTouch_ >= 0 && touch->getId() == trackedTouch_) endTracking();  // the old one ended unseen
     if (trackedTouch_ >= 0 || !canScroll() || !isRunning() || !isUsableInTree() || !hitTest(touch->getLocation()))
         return false;
     beginTracking(touch, nullptr);
@@ -238,6 +239,7 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 void ScrollView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
     switch (phase) {
         case TouchPhase::kBegan:
+            if (trackedTouch_ >= 0 && touch->getId() == trackedTouch_) endTracking();
             if (trackedTouch_ < 0 && canScroll() && isUsableInTree()) beginTracking(touch, sender);
             break;
         case TouchPhase::kMoved:

@@ -91,6 +91,8 @@ void Widget::passToScrollView(TouchPhase phase, Touch* touch) {
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
+    // A new touch under the id we hold: the old one ended unseen.
+    if (touchId_ >= 0 && touch->getId() == touchId_) onTouchCancelled(nullptr);
     if (!touchEnabled_ || touchId_ >= 0 || !isRunning() || !isUsableInTree() || !hitTest(touch->getLocation()))
         return false;
     touchId_ = touch->getId();

@@ -189,6 +189,20 @@ TEST_F(MenuTest, TreeDescriptionNamesStateAndImages) {
         << tree;
 }
 
+// The release of a held item is lost while the dispatcher is off; the next
+// touch under the same id must still work.
+TEST_F(MenuTest, RecoversFromAReleaseItNeverSaw) {
+    auto* events = bw::Director::getInstance()->getEventDispatcher();
+    began(kInside);
+    events->setEnabled(false);
+    ended(kInside);
+    events->setEnabled(true);
+    EXPECT_EQ(calls_, 0);
+    began(kInside);
+    ended(kInside);
+    EXPECT_EQ(calls_, 1);
+}
+
 TEST_F(MenuTest, HandlerMayRemoveTheMenu) {
     item_->setCallback([this](bw::Ref*) {
         ++calls_;

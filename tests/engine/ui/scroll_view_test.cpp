@@ -94,6 +94,27 @@ TEST_F(ScrollViewTest, ClickPassesTheButtonAsSender) {
     EXPECT_EQ(static_cast<bw::Node*>(sender_)->getTag(), 1);
 }
 
+TEST_F(ScrollViewTest, RecoversFromAReleaseItNeverSaw) {
+    auto* events = bw::Director::getInstance()->getEventDispatcher();
+    began(buttonCentre());
+    events->setEnabled(false);
+    ended(buttonCentre());
+    events->setEnabled(true);
+    began(buttonCentre());
+    ended(buttonCentre());
+    EXPECT_EQ(clicks_, 1);
+    began(Vec2(400, 800));
+    moved(Vec2(300, 800));
+    events->setEnabled(false);
+    ended(Vec2(300, 800));
+    events->setEnabled(true);
+    tick(60);
+    began(Vec2(400, 800));
+    moved(Vec2(350, 800));
+    EXPECT_TRUE(view_->isDragging());
+    ended(Vec2(350, 800));
+}
+
 TEST_F(ScrollViewTest, PressZoomsTheImageNotTheButton) {
     button_->setScale(0.5f);
     began(buttonCentre());
