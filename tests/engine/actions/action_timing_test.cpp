@@ -13,6 +13,8 @@
 #include "engine/actions/rotate.h"
 #include "engine/actions/scale.h"
 #include "engine/actions/sequence.h"
+#include "engine/actions/spawn.h"
+#include "engine/actions/speed.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/engine_test.h"
@@ -265,6 +267,50 @@ TEST_F(ActionTimingTest, SequenceStartsEachMoveWhereThePreviousEnded) {
     for (int i = 0; i < 15; ++i) tick();
     EXPECT_NEAR(node_->getPositionX(), 100, 1e-4f);
     EXPECT_NEAR(node_->getPositionY(), 50, 0.01f);
+}
+
+TEST_F(ActionTimingTest, NestedRepeatsSequencesAndEasesKeepTheirTicks) {
+    // A wobble of five 0.2 s scale steps after a delay, repeated for ever;
+    // a counted repeat inside a sequence; an eased sequence; a sped-up repeat.
+    const float g = 0.9375f;
+    auto wobble = [g] {
+        return Sequence::create(ScaleTo::create(0.2f, 1.1f * g, 1.0f * g), ScaleTo::create(0.2f, 1.0f * g, 1.1f * g),
+                                ScaleTo::create(0.2f, 1.1f * g, 1.1f * g), ScaleTo::create(0.2f, 1.1f * g, 1.0f * g),
+                                ScaleTo::create(0.2f, 1.0f * g, 1.0f * g), nullptr);
+    };
+    std::vector<int> wobbleEnds, repeatEnd, speedCycles;
+    node_->setScale(g);
+    node_->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.5f), wobble(), CallFunc::create([&] { wobbleEnds.push_back(ticks_ + 1); }),
+                         nullptr)));
+    Node* other = Node::create();
+    scene_->addChild(other);
+    other->runAction(Sequence::create(Repeat::create(MoveBy::create(0.25f, {10, 0}), 4),
+                                      CallFunc::create([&] { repeatEnd.push_back(ticks_ + 1); }), nullptr));
+    Node* eased = Node::create();
+    scene_->addChild(eased);
+    eased->runAction(EaseSineInOut::create(
+        Sequence::create(MoveBy::create(0.5f, {0, 100}), MoveBy::create(0.5f, {0, 100}), nullptr)));
+    Node* fast = Node::create();
+    scene_->addChild(fast);
+    fast->runAction(Speed::create(
+        RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([&] { speedCycles.push_back(ticks_ + 1); }),
+                                               nullptr)),
+        4));
+    while (ticks_ < 30) tick();
+    EXPECT_NEAR(eased->getPositionY(), 100, 0.01f) << "sine in-out is half-way at half time";
+    while (ticks_ < 60) tick();
+    EXPECT_EQ(eased->getPositionY(), 200);
+    EXPECT_EQ(other->getPositionX(), 40);
+    EXPECT_EQ(repeatEnd, std::vector<int>{60});
+    while (ticks_ < 300) tick();
+    EXPECT_EQ(node_->getScaleX(), g) << "the fourth wobble's delay just ended";
+    while (ticks_ < 312) tick();
+    EXPECT_EQ(wobbleEnds, (std::vector<int>{90, 180, 270}));
+    EXPECT_EQ(node_->getScaleX(), 1.1f * g) << "first step of the fourth wobble";
+    EXPECT_EQ(node_->getScaleY(), g);
+    EXPECT_EQ(speedCycles.size(), 20u);
+    for (std::size_t k = 0; k < speedCycles.size(); ++k) EXPECT_EQ(speedCycles[k], int(15 * (k + 1)));
 }
 
 }  // namespace
