@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -152,6 +154,53 @@ TEST(ImageTest, PngRoundTripIsExactIncludingAlpha) {
         EXPECT_EQ(image.getHeight(), h);
         EXPECT_EQ(image.getSourceFormat(), bw::Image::Format::kPNG);
         EXPECT_EQ(image.getData(), rgba);
+    }
+}
+
+// Assets come in every PNG colour type; all decode to straight RGBA.
+TEST(ImageTest, GreyAndPalettePngsDecodeToRgba) {
+    auto write = [](png_uint_32 format, const void* pixels, const void* colormap, int colors) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 3;
+        image.height = 2;
+        image.format = format;
+        image.colormap_entries = png_uint_32(colors);
+        png_alloc_size_t size = 0;
+        png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, colormap);
+        Bytes out(size);
+        EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colormap));
+        out.resize(size);
+        return out;
+    };
+    const std::uint8_t grey[6] = {0, 50, 100, 150, 200, 255};
+    const std::uint8_t greyAlpha[12] = {10, 0, 20, 64, 30, 128, 40, 192, 50, 255, 60, 255};
+    const std::uint8_t palette[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 255};
+    const std::uint8_t indices[6] = {0, 1, 2, 3, 2, 1};
+    struct Case { const char* name; Bytes png; std::vector<std::uint8_t> rgba; };
+    std::vector<Case> cases;
+    {
+        std::vector<std::uint8_t> expected;
+        for (std::uint8_t g : grey) expected.insert(expected.end(), {g, g, g, 255});
+        cases.push_back({"Grey", write(PNG_FORMAT_GRAY, grey, nullptr, 0), expected});
+    }
+    {
+        std::vector<std::uint8_t> expected;
+        for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {greyAlpha[2 * i], greyAlpha[2 * i], greyAlpha[2 * i], greyAlpha[2 * i + 1]});
+        cases.push_back({"GreyAlpha", write(PNG_FORMAT_GA, greyAlpha, nullptr, 0), expected});
+    }
+    {
+        std::vector<std::uint8_t> expected;
+        for (std::uint8_t i : indices) expected.insert(expected.end(), palette + i * 4, palette + i * 4 + 4);
+        cases.push_back({"Palette", write(PNG_FORMAT_RGBA_COLORMAP, indices, palette, 4), expected});
+    }
+    for (const Case& c : cases) {
+        bw::Image image;
+        ASSERT_TRUE(image.initWithImageData(c.png.data(), c.png.size())) << c.name;
+        EXPECT_EQ(image.getWidth(), 3) << c.name;
+        EXPECT_EQ(image.getHeight(), 2) << c.name;
+        EXPECT_EQ(image.getData(), c.rgba) << c.name;
     }
 }
 

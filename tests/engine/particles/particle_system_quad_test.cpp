@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/image/image.h"
 #include "engine/particles/particle_system_quad.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -329,6 +335,62 @@ TEST_F(ParticleSystemQuadTest, DrawsEachParticleAsAQuadWithItsTextureAndColour) 
 
     system->setScale(0);
     EXPECT_EQ(render(32, 32), bw::Color4B(0, 0, 0, 0));
+}
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned n = (unsigned(bytes[i]) << 16) | (i + 1 < bytes.size() ? unsigned(bytes[i + 1]) << 8 : 0u) |
+                           (i + 2 < bytes.size() ? unsigned(bytes[i + 2]) : 0u);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+        if (i % 57 == 54) out += "\n";  // line breaks as editors write them
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& in) {
+    uLongf size = compressBound(uLong(in.size()));
+    std::vector<std::uint8_t> out(size);
+    compress2(out.data(), &size, in.data(), uLong(in.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+TEST_F(ParticleSystemQuadTest, UsesTheTextureEmbeddedInThePlistWhenTheFileIsMissing) {
+    const std::vector<std::uint8_t> rgba(6 * 3 * 4, 200);
+    const std::vector<std::uint8_t> png = bw::Image::encodePNG(6, 3, rgba.data());
+    struct Case { const char* name; std::string data; bool decodes; };
+    const Case cases[] = {
+        {"compressed", base64(zlibCompress(png)), true},
+        {"plain", base64(png), true},
+        {"garbage", base64({1, 2, 3, 4, 5, 6, 7, 8, 9}), false},
+        {"truncated", base64(zlibCompress(png)).substr(0, 40), false},
+    };
+    char pattern[] = "/tmp/bw_particles_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    for (const Case& c : cases) {
+        const std::string path = (dir / (std::string(c.name) + ".plist")).string();
+        std::ofstream(path) << "<plist><dict><key>maxParticles</key><integer>5</integer>"
+                               "<key>textureFileName</key><string>embedded_" << c.name << ".png</string>"
+                               "<key>textureImageData</key><string>" << c.data << "</string></dict></plist>";
+        bw::startLogCapture();
+        ParticleSystemQuad* system = add(ParticleSystemQuad::create(path));
+        ASSERT_NE(system->getTexture(), nullptr) << c.name;
+        EXPECT_EQ(!system->getTexture()->isPlaceholder(), c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_EQ(system->getTexture()->getPixelsWide(), 6) << c.name;
+            EXPECT_EQ(system->getTexture()->getPixelsHigh(), 3) << c.name;
+        } else {
+            EXPECT_TRUE(bw::logContains("cannot be decoded")) << c.name;
+        }
+        bw::stopLogCapture();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
