@@ -14,7 +14,7 @@ using bw::Vec2;
 
 // A horizontal strip laid out like a recipe selection: view 768 x 700 with
 // its lower-left corner at (0, 200), inner container 5196.8 x 768, one
-// 520 x 600 button (the manifest's BT_Level_1.png) at (384, 350) inside.
+// 520 x 560 button (the manifest's BT_Level_1.png) at (384, 350) inside.
 class ScrollViewTest : public bw_test::StageTest {
 protected:
     void SetUp() override {
@@ -155,7 +155,7 @@ TEST_F(ScrollViewTest, DisabledOrTouchOffTakesNoTouches) {
 
 TEST_F(ScrollViewTest, PartOfAButtonOutsideTheViewTakesNoTouch) {
     // The container reaches 68 below the view; a button there is clipped.
-    button_->setPosition(384, 40);  // spans y 132..432 on screen
+    button_->setPosition(384, 40);  // spans y -108..452 on screen
     began(Vec2(384, 150));          // below the view's bottom edge at 200
     ended(Vec2(384, 150));
     EXPECT_EQ(clicks_, 0);
