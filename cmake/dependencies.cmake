@@ -22,6 +22,8 @@ if(BRIMWHISK_TESTS)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
   # Debian builds cpp-httplib as a library; its flags select the same ABI.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  # The HTTPS loopback server makes its own certificate.
+  find_package(OpenSSL REQUIRED)
 endif()
 if(BRIMWHISK_BENCH)
   find_package(benchmark REQUIRED)

@@ -171,6 +171,8 @@ void HttpClient::Worker::run() {
         }
         int running = 0;
         curl_multi_perform(multi, &running);
+        // A transfer that ended frees a slot for a waiting request.
+        bool ended = false;
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -182,17 +184,19 @@ void HttpClient::Worker::run() {
             finish(**it, result);
             handOver(*it);
             active.erase(it);
+            ended = true;
         }
         for (auto it = active.begin(); it != active.end();) {
             if ((*it)->cancelled->load()) {
                 detach(**it);
                 handOver(*it);
                 it = active.erase(it);
+                ended = true;
             } else {
                 ++it;
             }
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (!ended) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& job : active) detach(*job);
 }

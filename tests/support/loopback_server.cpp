@@ -9,9 +9,19 @@
 #include <chrono>
 #include <httplib.h>
 
+#include "support/self_signed_certificate.h"
+
 namespace bwtest {
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { start(); }
+
+LoopbackServer::LoopbackServer(const SelfSignedCertificate& identity)
+    : server_(std::make_unique<httplib::SSLServer>(identity.certificateFile().c_str(), identity.keyFile().c_str())),
+      tls_(true) {
+    start();
+}
+
+void LoopbackServer::start() {
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         LoopbackResponse answer;
         bool found = false;
@@ -81,7 +91,9 @@ LoopbackServer::~LoopbackServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseUrl() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 void LoopbackServer::serve(const std::string& path, LoopbackResponse response) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -11,6 +11,10 @@
 //   server.serve("/moved", loop);
 //   request->setUrl(server.url("/list"));     // "http://127.0.0.1:<port>/list"
 //   bwtest::LoopbackServer::refusedUrl("/x")  // nothing listens there
+//
+// A server that goes away while a client still keeps a connection to it
+// alive waits for that keep-alive to time out (5 s): shut the client down
+// (HttpClient::destroyInstance() or the engine reset) first.
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -40,15 +44,19 @@ struct LoopbackResponse {
     bool chunked = false;
 };
 
+class SelfSignedCertificate;
+
 class LoopbackServer {
 public:
     LoopbackServer();
+    // HTTPS with the given identity: baseUrl() is "https://127.0.0.1:<port>".
+    explicit LoopbackServer(const SelfSignedCertificate& identity);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" (https for a TLS server)
     std::string baseUrl() const;
     // baseUrl() + path ("/x").
     std::string url(const std::string& path) const { return baseUrl() + path; }
@@ -76,7 +84,10 @@ public:
     static std::string refusedUrl(const std::string& path = "/");
 
 private:
+    void start();
+
     std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

@@ -15,6 +15,7 @@
 #include "engine/net/http_response.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
+#include "support/self_signed_certificate.h"
 #include "support/tick_until.h"
 
 namespace {
@@ -294,6 +295,33 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightIsQuickAndSilent) {
     EXPECT_EQ(client()->getRequestTimeout(), HttpClient::kDefaultRequestTimeout);
     server_.serve("/ok", 200, "ok");
     EXPECT_TRUE(fetch(server_.url("/ok")).ok);
+    HttpClient::destroyInstance();
+}
+
+// HTTPS against a server with a certificate made for 127.0.0.1: refused
+// unless trusted, and refused for another host name even when trusted.
+TEST_F(HttpClientTest, HttpsChecksTheCertificateAndTheHostName) {
+    bwtest::SelfSignedCertificate identity;
+    ASSERT_TRUE(identity.valid());
+    LoopbackServer secure(identity);
+    secure.serve("/ok", 200, "secret");
+    ASSERT_EQ(secure.url("/ok").rfind("https://", 0), 0u);
+
+    Answer untrusted = fetch(secure.url("/ok"));
+    EXPECT_FALSE(untrusted.ok);
+    EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
+    EXPECT_EQ(untrusted.body, "");
+
+    client()->setCaFile(identity.certificateFile());
+    Answer trusted = fetch(secure.url("/ok"));
+    EXPECT_TRUE(trusted.ok) << trusted.error;
+    EXPECT_EQ(trusted.body, "secret");
+
+    Answer otherName = fetch("https://localhost:" + std::to_string(secure.port()) + "/ok");
+    EXPECT_FALSE(otherName.ok);
+    EXPECT_NE(otherName.error.find("localhost"), std::string::npos) << otherName.error;
+    // Close the kept-alive connection before the server stops, or its
+    // stop waits for the keep-alive to time out.
     HttpClient::destroyInstance();
 }
 
