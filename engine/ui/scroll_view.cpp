@@ -202,6 +202,11 @@ void ScrollView::onEnter() {
     scheduleUpdate();
 }
 
+void ScrollView::onExit() {
+    endTracking();
+    Widget::onExit();
+}
+
 // Touches.
 
 bool ScrollView::canScroll() const { return isEnabled() && isTouchEnabled() && direction_ != Direction::kNone; }

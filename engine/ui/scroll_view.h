@@ -86,6 +86,7 @@ public:
     std::string describe() const override;
     void update(float dt) override;
     void onEnter() override;
+    void onExit() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // Called after the view's content has been drawn.
     void drawOverContent(Renderer& renderer, const AffineTransform& nodeToWorld);
