@@ -2,6 +2,7 @@
 // (one affine map per quad, stepped incrementally along scanlines) and
 // composites texels or a solid colour into the target.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -34,9 +35,15 @@ bool narrowToUnit(double k, double r, double& lo, double& hi) {
     return lo < hi;
 }
 
-int firstPixelAtOrAfter(double centre) { return int(std::ceil(std::clamp(centre - 0.5, -1e9, 1e9))); }
+int firstPixelAtOrAfter(double centre) {
+    if (std::isnan(centre)) return 0;
+    return int(std::ceil(std::clamp(centre - 0.5, -1e9, 1e9)));
+}
 
-std::int32_t toFixed(double v) { return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9))); }
+std::int32_t toFixed(double v) {
+    if (std::isnan(v)) return 0;
+    return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
+}
 
 bool near(double v, double target) { return std::fabs(v - target) < 1e-6; }
 
@@ -187,8 +194,8 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
             raster::fetchBilinear(buffer, n, src, fu, fv, du, dv);
             if (!identityTint) raster::modulate(buffer, n, tint);
             blendSpan(kind, quad.blend, dst + x * 4, buffer, n);
-            fu += du * n;
-            fv += dv * n;
+            fu = std::int32_t(std::clamp(std::int64_t(fu) + std::int64_t(du) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));
+            fv = std::int32_t(std::clamp(std::int64_t(fv) + std::int64_t(dv) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));
         }
     }
 }

@@ -117,8 +117,9 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
             out[i * 4 + c] = std::uint8_t((s + (1u << 13)) >> 14);
         }
 #endif
-        u += du;
-        v += dv;
+        // Wrapping steps: only degenerate quads get near the limits.
+        u = std::int32_t(std::uint32_t(u) + std::uint32_t(du));
+        v = std::int32_t(std::uint32_t(v) + std::uint32_t(dv));
     }
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 int pixelEdge(float worldCoordinate) {
     // The first pixel whose centre lies at or beyond the edge.
+    if (std::isnan(worldCoordinate)) return 0;
     double v = std::ceil(double(worldCoordinate) - 0.5);
     return int(std::clamp(v, -1e9, 1e9));
 }

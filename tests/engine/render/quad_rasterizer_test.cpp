@@ -222,4 +222,25 @@ TEST_F(QuadRasterizerTest, DegenerateInputDrawsNothing) {
     for (std::uint8_t byte : target.pixels) ASSERT_EQ(byte, 0);
 }
 
+TEST_F(QuadRasterizerTest, ExtremeTransformsStayInsideTheBuffers) {
+    auto texture = makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (float scale : {1e-20f, 1e-6f, 1e6f, 1e20f, nan, inf, -inf}) {
+        AffineTransform m;
+        m.a = scale;
+        m.b = 0.3f;
+        m.c = -0.2f;
+        m.d = scale;
+        m.tx = 30;
+        m.ty = 30;
+        bw::QuadDesc quad = texturedQuad(texture.get(), 2, 2);
+        quad.textureRect = bw::Rect(-5, -5, 100, 100);  // beyond the texture: clamped
+        renderer.drawQuad(quad, m);
+        renderer.pushClip(bw::Rect(scale, scale, scale, 10));
+        renderer.drawQuad(quad, translate(1, 1));
+        renderer.popClip();
+    }
+    SUCCEED();
+}
+
 }  // namespace
