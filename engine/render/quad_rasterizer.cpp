@@ -139,6 +139,9 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
 
     // Unit quad -> texel coordinates (texture rows top first, node y up).
     const Rect& r = quad.textureRect;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height))
+        return;
     const double u0 = quad.flipX ? r.getMaxX() : r.getMinX();
     const double uw = quad.flipX ? -double(r.size.width) : double(r.size.width);
     const double v0 = quad.flipY ? r.getMinY() : r.getMaxY();

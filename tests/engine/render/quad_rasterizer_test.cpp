@@ -236,6 +236,8 @@ TEST_F(QuadRasterizerTest, ExtremeTransformsStayInsideTheBuffers) {
         bw::QuadDesc quad = texturedQuad(texture.get(), 2, 2);
         quad.textureRect = bw::Rect(-5, -5, 100, 100);  // beyond the texture: clamped
         renderer.drawQuad(quad, m);
+        quad.textureRect = bw::Rect(scale, 0, 1, scale);
+        renderer.drawQuad(quad, translate(1, 1));
         renderer.pushClip(bw::Rect(scale, scale, scale, 10));
         renderer.drawQuad(quad, translate(1, 1));
         renderer.popClip();
