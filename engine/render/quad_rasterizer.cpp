@@ -45,6 +45,8 @@ std::int32_t toFixed(double v) {
     return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
 }
 
+int texelIndex(double v, int lo, int hi) { return v <= lo ? lo : (v >= hi ? hi : int(v)); }
+
 bool near(double v, double target) { return std::fabs(v - target) < 1e-6; }
 
 enum class BlendKind { kOver, kCopy, kGeneric };
@@ -152,10 +154,10 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
     raster::TexelSource src;
     src.pixels = texture->getPixels().data();
     src.stride = texture->getPixelsWide() * 4;
-    src.minX = std::clamp(int(std::floor(r.getMinX())), 0, texture->getPixelsWide() - 1);
-    src.maxX = std::clamp(int(std::ceil(r.getMaxX())) - 1, src.minX, texture->getPixelsWide() - 1);
-    src.minY = std::clamp(int(std::floor(r.getMinY())), 0, texture->getPixelsHigh() - 1);
-    src.maxY = std::clamp(int(std::ceil(r.getMaxY())) - 1, src.minY, texture->getPixelsHigh() - 1);
+    src.minX = texelIndex(std::floor(double(r.getMinX())), 0, texture->getPixelsWide() - 1);
+    src.maxX = texelIndex(std::ceil(double(r.getMaxX())) - 1, src.minX, texture->getPixelsWide() - 1);
+    src.minY = texelIndex(std::floor(double(r.getMinY())), 0, texture->getPixelsHigh() - 1);
+    src.maxY = texelIndex(std::ceil(double(r.getMaxY())) - 1, src.minY, texture->getPixelsHigh() - 1);
 
     // One texel per pixel, rows upright or flipped: texels can be read in place.
     const bool unitStep = near(u.kx, 1.0) && near(u.ky, 0.0) && near(v.kx, 0.0) && (near(v.ky, 1.0) || near(v.ky, -1.0));
@@ -171,7 +173,7 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
         // Sample positions relative to texel centres.
         const double su = u.at(x0 + 0.5, yc) - 0.5, sv = v.at(x0 + 0.5, yc) - 0.5;
 
-        if (unitStep) {
+        if (unitStep && std::fabs(su) < 1e9 && std::fabs(sv) < 1e9) {
             const double tu = std::round(su), tv = std::round(sv);
             const int tx = int(tu), ty = int(tv);
             if (std::fabs(su - tu) < 1.0 / 512 && std::fabs(sv - tv) < 1.0 / 512 && tx >= src.minX &&

@@ -238,6 +238,9 @@ TEST_F(QuadRasterizerTest, ExtremeTransformsStayInsideTheBuffers) {
         renderer.drawQuad(quad, m);
         quad.textureRect = bw::Rect(scale, 0, 1, scale);
         renderer.drawQuad(quad, translate(1, 1));
+        bw::QuadDesc unit = texturedQuad(texture.get(), 3, 3);
+        unit.textureRect = bw::Rect(scale, scale, 3, 3);  // one texel per pixel, far away
+        renderer.drawQuad(unit, translate(1, 1));
         renderer.pushClip(bw::Rect(scale, scale, scale, 10));
         renderer.drawQuad(quad, translate(1, 1));
         renderer.popClip();
