@@ -16,6 +16,12 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 constexpr float kMaxFontSize = 512;
 
+// Zero (fit the text) for anything not positive; at most the texture limit.
+Size boxSize(float width, float height) {
+    auto side = [](float v) { return v > 0 ? std::min(v, float(kMaxTextureSide)) : 0.0f; };
+    return Size(side(width), side(height));
+}
+
 std::vector<std::u32string> splitLines(const std::u32string& text) {
     std::vector<std::u32string> lines(1);
     for (char32_t c : text) {
@@ -52,8 +58,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     setAnchorPoint(Vec2(0.5f, 0.5f));
     text_ = text;
     fontFile_ = fontFile;
-    fontSize_ = std::clamp(fontSize, 1.0f, kMaxFontSize);
-    dimensions_ = Size(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
+    fontSize_ = fontSize > 0 ? std::min(fontSize, kMaxFontSize) : 12.0f;
+    dimensions_ = boxSize(dimensions.width, dimensions.height);
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
     updateTexture();
@@ -76,7 +82,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    dimensions_ = boxSize(width, height);
     updateTexture();
 }
 

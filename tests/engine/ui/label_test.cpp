@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -103,6 +105,17 @@ TEST_F(LabelTest, DrawsInTheTextColourAtItsPosition) {
         }
     EXPECT_GT(red, 20);
     EXPECT_EQ(other, 0);
+}
+
+TEST_F(LabelTest, NonsenseSizesAreTamed) {
+    const float nan = std::nanf("");
+    for (float size : {0.0f, -3.0f, nan, 1e9f}) {
+        bw::Label* label = bw::Label::createWithTTF("size", BW_DEFAULT_FONT, size, bw::Size(nan, 1e30f));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(label->getFontSize(), 0);
+        EXPECT_LE(label->getContentSize().width, 4096);
+        EXPECT_LE(label->getContentSize().height, 4096);
+    }
 }
 
 TEST(Utf8Test, MalformedSequencesBecomeReplacementCharacters) {
