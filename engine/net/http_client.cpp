@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -244,6 +245,17 @@ void HttpClient::send(HttpRequest* request) {
         }
         worker_ = std::move(worker);
         worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
+        // At exit the worker must stop before the engine thread's queue, which
+        // it posts to, is destroyed: make sure that queue exists, then
+        // register the stop, so that the stop runs first.
+        static const bool stopsAtExit = [] {
+            runOnEngineThread([] {});
+            std::atexit([] {
+                if (auto& client = holder()) client->shutdown(false);
+            });
+            return true;
+        }();
+        (void)stopsAtExit;
     }
     request->retain();
     auto job = std::make_shared<Job>();

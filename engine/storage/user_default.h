@@ -16,7 +16,8 @@
 // - Safe from any thread: one mutex guards the values and the file. The Java
 //   side's callbacks write it from their own thread.
 // - The file is read lazily, on first use and again whenever the writable
-//   directory has changed since it was read.
+//   directory has changed since it was read. The directory is set once at
+//   start (and by tests), not while another thread uses the store.
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -1,6 +1,11 @@
 // The HTTP client against the loopback server: answers, failures, limits,
 // completion order, cancellation and shutdown with transfers in flight.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <chrono>
 #include <memory>
@@ -296,6 +301,43 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightIsQuickAndSilent) {
     server_.serve("/ok", 200, "ok");
     EXPECT_TRUE(fetch(server_.url("/ok")).ok);
     HttpClient::destroyInstance();
+}
+
+// A process that exits with a transfer in flight stops its worker before
+// the engine's statics go: it exits at once, without a crash.
+TEST_F(HttpClientTest, AProcessExitsCleanlyWithATransferInFlight) {
+    LoopbackResponse slow;
+    slow.hold = true;
+    server_.serve("/slow", slow);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // the open request is left to the process's end
+#endif
+        auto* request = new HttpRequest();
+        request->setUrl(server_.url("/slow"));
+        request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
+        HttpClient::getInstance()->send(request);
+        request->release();
+        for (int i = 0; i < 20; ++i) {
+            bw::test::tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::exit(0);
+    }
+    ASSERT_TRUE(server_.waitForHeld(1));
+    int status = -1;
+    pid_t done = 0;
+    for (int i = 0; i < 500 && done == 0; ++i) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0) ::kill(child, SIGKILL);
+    ASSERT_EQ(done, child) << "the child hung at exit";
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    server_.releaseHeld();
 }
 
 // HTTPS against a server with a certificate made for 127.0.0.1: refused
