@@ -10,6 +10,7 @@
 #include "engine/render/frame.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transition_scene.h"
 
 namespace bw {
 namespace {
@@ -38,6 +39,37 @@ struct Director::Impl {
     unsigned long frames = 0;
 
     Impl() { scheduler.setActionManager(&actionManager); }
+
+    // Puts `scene` on stage in place of the running scene. A transition
+    // takes the old scene along and lets it go when it finishes.
+    void present(Scene* scene) {
+        RefPtr<Scene> old = running;
+        running = scene;
+        if (scene->isTransition()) {
+            static_cast<TransitionScene*>(scene)->setOutScene(old.get());
+            scene->onEnter();
+            return;
+        }
+        if (old) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+        // `old` goes here, with its nodes unless something else holds them.
+    }
+
+    void finishTransition() {
+        RefPtr<TransitionScene> transition(static_cast<TransitionScene*>(running.get()));
+        RefPtr<Scene> in = transition->finish();
+        running = in;
+        transition->onExit();
+        transition->cleanup();
+        in->onEnterTransitionDidFinish();
+    }
+
+    bool inTransition() const { return running && running->isTransition(); }
 };
 
 Director* Director::getInstance() {
@@ -63,9 +95,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    impl_->running = scene;
-    scene->onEnter();
-    if (!scene->isTransition()) scene->onEnterTransitionDidFinish();
+    impl_->present(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -104,18 +134,12 @@ void Director::tick(float dt) {
     d.eventDispatcher.dispatchQueuedInput();
     drainEngineThreadQueue();
     d.scheduler.update(dt);
-    if (d.next) {
-        RefPtr<Scene> old = d.running;
-        d.running = d.next;
+    if (d.inTransition() && static_cast<TransitionScene*>(d.running.get())->isFinished()) d.finishTransition();
+    // A replacement asked for during a transition waits for its end.
+    if (d.next && !d.inTransition()) {
+        RefPtr<Scene> next = d.next;
         d.next.reset();
-        if (old) {
-            old->onExitTransitionDidStart();
-            old->onExit();
-            old->cleanup();
-        }
-        d.running->onEnter();
-        if (!d.running->isTransition()) d.running->onEnterTransitionDidFinish();
-        // `old` goes here, with its nodes unless something else holds them.
+        d.present(next.get());
     }
     // The frame counts as drawn here: render-texture saves complete.
     runFrameEndTasks();
@@ -174,7 +198,7 @@ EventDispatcher* Director::getEventDispatcher() const { return &impl_->eventDisp
 
 TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 
-bool Director::isInTransition() const { return impl_->running && impl_->running->isTransition(); }
+bool Director::isInTransition() const { return impl_->inTransition(); }
 
 void Director::resetForTests() {
     Director* director = getInstance();

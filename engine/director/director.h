@@ -20,8 +20,12 @@ class Director {
 public:
     static Director* getInstance();
 
-    // Scenes. replaceScene takes effect on the next tick; with no running
-    // scene it behaves like runWithScene.
+    // Scenes. runWithScene puts the scene on stage at once. replaceScene
+    // takes effect in the transition step of a tick: asked for between
+    // ticks, in the next one; asked for by a callback, at the end of that
+    // tick. With no running scene it behaves like runWithScene. During a
+    // transition the running scene is the transition scene, and a new
+    // replacement waits until it ends.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const;

@@ -198,6 +198,14 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     child->release();  // ours
 }
 
+void Node::detachChildSilently(Node* child) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     auto it = std::find(children_.begin(), children_.end(), child);

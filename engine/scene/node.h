@@ -157,6 +157,9 @@ protected:
 
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    // Takes a child out without exit events or clean-up (scene hand-over);
+    // drops the parent's reference, so the caller holds its own.
+    void detachChildSilently(Node* child);
 
     Vec2 position_;
     Vec2 anchorPoint_;
