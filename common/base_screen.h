@@ -1,0 +1,169 @@
+#pragma once
+// The scene template that the recipe steps (and the eating, loading and title
+// scenes) carry: scales and the two coordinate systems of the 768 x 1024
+// design space, background and table, the template menu, the sound toggle,
+// input gating with the touch guard, pop-up polling, the exit alert on a
+// released key, hint hands, the praise burst, sound cues and the step end.
+//
+// A recipe step derives from it, gives its parameters in `stepSetup`, and
+// overrides `addSprites`, its touch handlers (each starting with
+// `touchPrologue`), `TouchEnd`, `vocalClip`, `DelaySound` (code 4) and
+// `nextRoute`.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/math/geometry.h"
+#include "engine/scene/layer.h"
+
+namespace bw {
+class Menu;
+class MenuItemImage;
+class Scene;
+class Sprite;
+}  // namespace bw
+
+// What the step asks of the Java side 0.5 s after its set-up (only while
+// `isAdActive` is set): the banner, then optionally an interstitial.
+enum class BannerCall { kNone, kShow, kHide };
+enum class InterstitialCall { kNone, kFirst /* loadAdmob */, kSecond /* loadChartBoost */ };
+
+struct StepSetup {
+    std::string background;     // bgSprite, stretched over the screen
+    std::string table;          // tableSprite
+    float tableHeight = 0;      // Ty, design height of the table's centre
+    float yOffsetFactor = 0;    // K of yOffset
+    int choiseLevel = 0;        // first step of a recipe: its number; else 0
+    int handZOrder = 16;        // z-order of the hint hands
+    BannerCall banner = BannerCall::kNone;
+    InterstitialCall interstitial = InterstitialCall::kNone;
+    std::function<void()> firstHint;  // run on hintHands[2] 1 s after set-up
+};
+
+class BaseScreen : public bw::Layer {
+public:
+    static constexpr float kDesignWidth = 768;
+    static constexpr float kDesignHeight = 1024;
+    static constexpr int kHintHandCount = 7;
+    static constexpr int kMenuZOrder = 12;
+    static constexpr int kPopupZOrder = 101;
+    static constexpr int kMoreGamesTag = 1001;
+
+    // The usual factories of a scene class built on the template.
+    template <class Screen>
+    static Screen* createLayer() {
+        return bw::createAutoreleased<Screen>();
+    }
+    // A new scene holding a new layer of the class (the layer has no parent
+    // while its set-up runs).
+    template <class Screen>
+    static bw::Scene* createSceneWith() {
+        return wrapInScene(createLayer<Screen>());
+    }
+
+    // The standard set-up of a recipe step, with `stepSetup`'s parameters.
+    bool init() override;
+
+    // Coordinates: screen S(x, y) and table T(x, y).
+    bw::Vec2 S(float x, float y) const { return {x * scaleX, y * scaleY}; }
+    bw::Vec2 T(float x, float y) const { return {x * scaleX, y * scaleMin + yOffset}; }
+
+    // Menu.
+    void addMenuItem(float nextDesignX = 600);
+    void onMenu(bw::Ref* sender);
+    void enableMenu();
+    void onSound(bw::Ref* sender);
+    void onHome(bw::Ref* sender);
+    void onMoreGame(bw::Ref* sender);
+    void SoundChecking();
+
+    // Input gating.
+    void TouchStatus(bool on);
+    void TouchOff(int seconds);
+    void checkSchedule();
+    // The touch prologue: stores the first touch in `touchPoint` (world
+    // coordinates); false while the touch guard holds (bgSprite runs an
+    // action), and the handler then returns at once.
+    bool touchPrologue(const std::vector<bw::Touch*>& touches);
+
+    virtual void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    virtual void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    virtual void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    virtual void onKeyReleased(bw::KeyCode key, bw::Event* event);
+
+    // Hints, praise, cues and the step end.
+    void ArrowMove(bw::Sprite* hand, const bw::Vec2& position, int rotation, int mode);
+    void DelayParticle(int kind, bw::Node* parent, const bw::Vec2& position);
+    void onFeedBackSound();
+    virtual void DelaySound(int code);
+    virtual void DelayVocal(int number);
+    // Praise burst at the point, then the Next button shown and enabled.
+    void StepEnd(bw::Node* parent, const bw::Vec2& position);
+    void onNextLevel(bw::Ref* sender);
+    virtual void Next_Wait(int code);
+    // Return of a dropped item that missed its target (the scene's).
+    virtual void TouchEnd() {}
+    // Run through a call-back during set-up; empty in the template.
+    virtual void ToolEntry() {}
+
+    // The fifteen praise voices, by the random draw modulo 15.
+    static const char* praiseVoice(unsigned index);
+
+protected:
+    BaseScreen();
+    ~BaseScreen() override;
+
+    // What a recipe step supplies.
+    virtual StepSetup stepSetup() const { return {}; }
+    virtual void addSprites() {}
+    // The n-th spoken instruction, or nullptr.
+    virtual const char* vocalClip(int /*number*/) const { return nullptr; }
+    // The route of Next_Wait(1).
+    virtual void nextRoute() {}
+    // Made 0.5 s after set-up; by default the banner and interstitial calls
+    // of the step's parameters, while `isAdActive` is set.
+    virtual void onAdCallback();
+
+    // Pieces of the set-up, for scenes with a set-up of their own.
+    void registerTouchListener();
+    void registerKeyListener();
+    void runAdCallbackLater();
+    void computeScales(float yOffsetFactor);
+    void addBackground(const std::string& file);
+    void addTable(const std::string& file, float designHeight);
+    void scheduleCheck();
+    void addHintHands(int zOrder);
+    // Starts the stir loop of DelaySound(4) and keeps its id.
+    void startStirLoop(const std::string& file = "stir_1.mp3");
+    void setSoundButtonImage(const std::string& file);
+
+    static bw::Scene* wrapInScene(bw::Layer* layer);
+
+public:
+    // Fields (every one starts zero, false or empty).
+    float scaleX = 0;
+    float scaleY = 0;
+    float scaleMin = 0;
+    bw::Size visibleSize;
+    bool isMenuOpen = false;
+    float yOffset = 0;
+    bw::Vec2 touchPoint;
+    bw::Vec2 tempPoint;
+    bw::Sprite* bgSprite = nullptr;
+    bw::Sprite* hintHands[kHintHandCount] = {};
+    bw::Sprite* tableSprite = nullptr;
+    bw::Menu* menu = nullptr;
+    bw::MenuItemImage* menuButton = nullptr;
+    bw::MenuItemImage* moreButton = nullptr;
+    bw::MenuItemImage* homeButton = nullptr;
+    bw::MenuItemImage* soundButton = nullptr;
+    bw::MenuItemImage* nextButton = nullptr;
+    bw::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    unsigned int stirSoundId = 0;
+
+private:
+    StepSetup setup_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// A particle burst with its sound.
+#include <string>
+
+#include "engine/math/geometry.h"
+
+namespace bw {
+class Node;
+}
+
+// Plays "particle.mp3", then adds the particle system of the plist at the
+// position (unscaled) to the parent at z-order 50. It stays when it ends.
+void SetParticl(bw::Node* parent, const std::string& plist, const bw::Vec2& position);

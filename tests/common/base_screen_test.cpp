@@ -1,0 +1,445 @@
+// The scene template on a stub recipe step, driven by fixed ticks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/settings_keys.h"
+#include "common/sound_helpers.h"
+#include "common/template_test_scene.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/random.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/particles/particle_system_quad.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/menu_item.h"
+#include "engine/storage/user_default.h"
+#include "support/game_test.h"
+
+namespace {
+
+class BaseScreenTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        TemplateTestScene::nextSetup() = TemplateTestScene::defaultSetup();
+    }
+
+    // Builds the step as the router does (another scene already runs), puts
+    // it on stage and returns its layer.
+    TemplateTestScene* openStep() {
+        auto* director = bw::Director::getInstance();
+        if (!director->getRunningScene()) {
+            director->runWithScene(bw::Scene::create());
+            tickFrames(1);
+        }
+        bw::Scene* scene = TemplateTestScene::createScene();
+        auto* layer = static_cast<TemplateTestScene*>(scene->getChildren().front());
+        director->replaceScene(scene);
+        tickFrames(1);
+        return layer;
+    }
+
+    // Opens the step and waits out the first second of input pause.
+    TemplateTestScene* openStepReady() {
+        auto* step = openStep();
+        tick(1.05f);
+        clearSounds();
+        return step;
+    }
+
+    int count(const std::vector<std::string>& sounds, const std::string& file) {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
+    }
+
+    static std::string imageOf(bw::MenuItemImage* item) {
+        return textureFileOf(dynamic_cast<bw::Sprite*>(item->getNormalImage()));
+    }
+};
+
+TEST_F(BaseScreenTest, SetUpLaysOutTheTemplate) {
+    auto* step = openStep();
+    EXPECT_EQ(ChoiseLevel, 1);
+    EXPECT_EQ(textureFileOf(step->bgSprite), "scene_bg3.png");
+    EXPECT_EQ(step->bgSprite->getPosition(), bw::Vec2(384, 512));
+    EXPECT_EQ(step->bgSprite->getLocalZOrder(), 0);
+    EXPECT_EQ(textureFileOf(step->tableSprite), "scene_bg4.png");
+    EXPECT_FLOAT_EQ(step->tableSprite->getPositionY(), 444.111725f);
+    ASSERT_NE(step->menu, nullptr);
+    EXPECT_EQ(step->menu->getLocalZOrder(), 12);
+    const std::vector<bw::Node*> expectedOrder = {step->soundButton, step->homeButton, step->moreButton,
+                                                  step->menuButton, step->nextButton};
+    EXPECT_EQ(step->menu->getChildren(), expectedOrder);
+    EXPECT_FALSE(step->homeButton->isVisible());
+    EXPECT_FALSE(step->soundButton->isVisible());
+    EXPECT_FALSE(step->nextButton->isVisible());
+    EXPECT_FALSE(step->nextButton->isEnabled());
+    EXPECT_EQ(step->nextButton->getPosition(), bw::Vec2(600, 950));
+    for (int i = 0; i < BaseScreen::kHintHandCount; ++i) {
+        ASSERT_NE(step->hintHands[i], nullptr);
+        EXPECT_FALSE(step->hintHands[i]->isVisible());
+        EXPECT_EQ(step->hintHands[i]->getLocalZOrder(), 16);
+        EXPECT_FLOAT_EQ(step->hintHands[i]->getScaleX(), i < 6 ? 0.7f : 1.0f);
+    }
+}
+
+TEST_F(BaseScreenTest, ScalesAndTableCoordinatesFollowTheScreen) {
+    setVisibleSize(720, 1280);
+    auto* step = openStep();
+    EXPECT_FLOAT_EQ(step->scaleX, 0.9375f);
+    EXPECT_FLOAT_EQ(step->scaleY, 1.25f);
+    EXPECT_FLOAT_EQ(step->scaleMin, 0.9375f);
+    EXPECT_NEAR(step->yOffset, 0.3125f * 444.111725f, 1e-3);
+    EXPECT_NEAR(step->T(0, 0).y, 138.78f, 0.01f);
+    EXPECT_EQ(step->S(384, 512), bw::Vec2(360, 640));
+    EXPECT_FLOAT_EQ(step->bgSprite->getScaleX(), 0.9375f);
+    EXPECT_FLOAT_EQ(step->bgSprite->getScaleY(), 1.25f);
+    EXPECT_FLOAT_EQ(step->menuButton->getScale(), 0.9375f);
+    EXPECT_FLOAT_EQ(step->hintHands[0]->getScaleY(), 0.7f * 1.25f);
+}
+
+TEST_F(BaseScreenTest, CreatSpriteTakesRawPositionsDuringSetUpAndScaledOnesAfter) {
+    setVisibleSize(720, 1280);
+    GolbalscaleX = 0.9375f;
+    GolbalscaleY = 1.25f;
+    auto* step = openStep();
+    ASSERT_NE(step->runningDuringSetup, nullptr);  // the previous scene still ran
+    EXPECT_EQ(step->setupSprite->getPosition(), bw::Vec2(384, 512));
+    EXPECT_FLOAT_EQ(step->setupSprite->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(step->setupSprite->getScaleY(), 1);
+
+    bw::Sprite* later = CreatSprite(step, "BE1_pan.png", bw::Vec2(384, 512), 3);
+    EXPECT_EQ(later->getPosition(), bw::Vec2(360, 640));
+    EXPECT_FLOAT_EQ(later->getScaleX(), 0.9375f);
+    EXPECT_FLOAT_EQ(later->getScaleY(), 1.25f);
+    EXPECT_EQ(later->getParent(), step);
+    EXPECT_EQ(later->getLocalZOrder(), 3);
+}
+
+TEST_F(BaseScreenTest, TapInTheFirstSecondIsRefused) {
+    auto* step = openStep();
+    tick(0.5f);
+    tap({400, 300});
+    EXPECT_EQ(step->touchesBegan, 0);
+    tick(0.5f);
+    tap({400, 300});
+    EXPECT_EQ(step->touchesBegan, 1);
+    EXPECT_EQ(step->touchPoint, bw::Vec2(400, 300));
+}
+
+TEST_F(BaseScreenTest, TouchGuardHoldsWhileTheBackgroundRunsAnAction) {
+    auto* step = openStepReady();
+    step->TouchOff(2);
+    step->touchListener->setEnabled(true);  // only the guard is left
+    tap({400, 300});
+    EXPECT_EQ(step->touchesBegan, 0);
+    tick(2.0f);
+    tap({400, 300});
+    EXPECT_EQ(step->touchesBegan, 1);
+}
+
+TEST_F(BaseScreenTest, TouchOffZeroSwitchesInputBackNextFrame) {
+    auto* step = openStepReady();
+    step->TouchOff(0);
+    EXPECT_FALSE(step->touchListener->isEnabled());
+    EXPECT_FALSE(step->menu->isEnabled());
+    tickFrames(1);
+    EXPECT_TRUE(step->touchListener->isEnabled());
+    EXPECT_TRUE(step->menu->isEnabled());
+}
+
+TEST_F(BaseScreenTest, PopupClosedSignalSwitchesInputBackOn) {
+    auto* step = openStepReady();
+    step->TouchStatus(false);
+    RingIndex = 20;
+    tickFrames(1);
+    EXPECT_EQ(RingIndex, 0);
+    EXPECT_TRUE(step->touchListener->isEnabled());
+    EXPECT_TRUE(step->menu->isEnabled());
+}
+
+struct AdCase {
+    BannerCall banner;
+    InterstitialCall interstitial;
+    bool adActive;
+    std::vector<std::string> calls;
+};
+
+TEST_F(BaseScreenTest, AdCallBackRunsHalfASecondAfterTheStepComesOnStage) {
+    const AdCase cases[] = {
+        {BannerCall::kShow, InterstitialCall::kNone, true, {"showAd()"}},
+        {BannerCall::kShow, InterstitialCall::kSecond, true, {"showAd()", "loadChartboost()"}},
+        {BannerCall::kShow, InterstitialCall::kFirst, true, {"showAd()", "loadAdmob()"}},
+        {BannerCall::kHide, InterstitialCall::kFirst, true, {"hideAd()", "loadAdmob()"}},
+        {BannerCall::kHide, InterstitialCall::kNone, true, {"hideAd()"}},
+        {BannerCall::kShow, InterstitialCall::kFirst, false, {}},
+    };
+    javaCalls();
+    for (const auto& c : cases) {
+        TemplateTestScene::nextSetup().banner = c.banner;
+        TemplateTestScene::nextSetup().interstitial = c.interstitial;
+        isAdActive = c.adActive;
+        openStep();
+        tick(0.4f);
+        EXPECT_TRUE(javaCalls().empty());
+        tick(0.15f);
+        EXPECT_EQ(javaCalls(), c.calls);
+        tick(2.0f);  // past the fade
+    }
+}
+
+TEST_F(BaseScreenTest, FirstHintRunsOneSecondAfterSetUp) {
+    int hints = 0;
+    TemplateTestScene::nextSetup().firstHint = [&hints] { ++hints; };
+    openStep();
+    tick(0.95f);
+    EXPECT_EQ(hints, 0);
+    tick(0.1f);
+    EXPECT_EQ(hints, 1);
+}
+
+TEST_F(BaseScreenTest, MenuButtonSlidesHomeAndSoundOutAndRefusesASecondTapWithinTheBounce) {
+    auto* step = openStepReady();
+    const bw::Vec2 menuAt = step->S(68, 950);
+    tap(menuAt);
+    EXPECT_TRUE(step->isMenuOpen);
+    EXPECT_TRUE(step->homeButton->isVisible());
+    EXPECT_TRUE(step->soundButton->isVisible());
+    EXPECT_FALSE(step->menuButton->isEnabled());
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    tap(menuAt);  // within 0.2 s: refused
+    EXPECT_TRUE(step->isMenuOpen);
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    tick(0.2f);
+    EXPECT_EQ(step->homeButton->getPosition(), step->S(178, 950));
+    EXPECT_EQ(step->soundButton->getPosition(), step->S(288, 950));
+    EXPECT_TRUE(step->menuButton->isEnabled());
+    EXPECT_TRUE(step->homeButton->isEnabled());
+    EXPECT_FLOAT_EQ(step->menuButton->getScale(), step->scaleMin);
+
+    tap(menuAt);
+    EXPECT_FALSE(step->isMenuOpen);
+    tick(0.25f);
+    EXPECT_EQ(step->homeButton->getPosition(), step->S(68, 950));
+    EXPECT_FALSE(step->homeButton->isVisible());
+    EXPECT_FALSE(step->soundButton->isVisible());
+}
+
+TEST_F(BaseScreenTest, BackKeyOpensTheExitAlertOnlyWhileTheMenuIsEnabled) {
+    auto* step = openStep();
+    releaseKey();  // first second: the menu is disabled
+    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_TRUE(soundsPlayed().empty());
+
+    tick(1.0f);
+    releaseKey();
+    EXPECT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    EXPECT_FALSE(step->menu->isEnabled());
+    EXPECT_FALSE(step->touchListener->isEnabled());
+
+    AlertIndexEx = 0;
+    releaseKey();  // the alert is open: nothing
+    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+
+    RingIndex = 20;  // the alert closed
+    tickFrames(1);
+    releaseKey();
+    EXPECT_EQ(AlertIndexEx, 51);
+}
+
+TEST_F(BaseScreenTest, BackKeyDuringTheNextBounceDoesNothing) {
+    auto* step = openStepReady();
+    step->StepEnd(step, step->S(384, 512));
+    clearSounds();
+    tap(step->S(600, 950));
+    releaseKey();
+    EXPECT_EQ(AlertIndexEx, 0);
+}
+
+TEST_F(BaseScreenTest, SoundToggleShowsSoundAtEntryThenFollowsTheSetting) {
+    bw::UserDefault::getInstance()->setBoolForKey(settings::kIsSound, false);
+    auto* step = openStepReady();
+    EXPECT_EQ(imageOf(step->soundButton), "BT_Sound.png");
+
+    tap(step->S(68, 950));  // open the menu
+    tick(0.25f);
+    tap(step->S(288, 950));
+    EXPECT_EQ(imageOf(step->soundButton), "BT_Sound.png");
+    EXPECT_TRUE(bw::UserDefault::getInstance()->getBoolForKey(settings::kIsSound));
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(musicFile(), "bg.mp3");
+
+    tick(0.45f);
+    tap(step->S(288, 950));
+    EXPECT_EQ(imageOf(step->soundButton), "BT_Mute.png");
+    EXPECT_FALSE(bw::UserDefault::getInstance()->getBoolForKey(settings::kIsSound));
+    EXPECT_FALSE(musicPlaying());
+    tick(0.45f);
+    EXPECT_FLOAT_EQ(step->soundButton->getScale(), step->scaleMin);
+}
+
+TEST_F(BaseScreenTest, SoundCheckingFollowsTheSetting) {
+    auto* step = openStepReady();
+    auto* audio = bw::AudioEngine::getInstance();
+    auto* store = bw::UserDefault::getInstance();
+    audio->playBackgroundMusic("bg.mp3", true);
+    store->setBoolForKey(settings::kIsSound, false);
+    step->SoundChecking();
+    EXPECT_EQ(imageOf(step->soundButton), "BT_Mute.png");
+    EXPECT_FALSE(musicPlaying());
+
+    audio->stopBackgroundMusic();
+    store->setBoolForKey(settings::kIsSound, true);
+    step->SoundChecking();
+    EXPECT_EQ(imageOf(step->soundButton), "BT_Sound.png");
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(musicFile(), "bg.mp3");
+
+    // Music already playing: nothing more, not even the image.
+    step->SoundChecking();
+    EXPECT_EQ(audio->filesOf(bw::AudioEngine::CallKind::kPlayMusic).size(), 2u);
+}
+
+TEST_F(BaseScreenTest, MoreGamesButtonOfflineOnlyClicksAndBounces) {
+    auto* step = openStepReady();
+    setOnline(false);
+    javaCalls();
+    tap(step->S(710, 950));
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    EXPECT_EQ(javaCalls(), std::vector<std::string>{"isConnected()"});
+    tick(0.1f);
+    EXPECT_LT(step->moreButton->getScale(), step->scaleMin);
+    tick(0.35f);
+    EXPECT_FLOAT_EQ(step->moreButton->getScale(), step->scaleMin);
+}
+
+TEST_F(BaseScreenTest, MoreGamesButtonOnlineOpensTheStoreSearchPage) {
+    auto* step = openStepReady();
+    setOnline(true);
+    javaCalls();
+    tap(step->S(710, 950));
+    const std::vector<std::string> expected = {"isConnected()", std::string("showMoreApps(") + BW_STORE_SEARCH + ")"};
+    EXPECT_EQ(javaCalls(), expected);
+}
+
+TEST_F(BaseScreenTest, HomeButtonStopsEffectsAndDisablesTheMenu) {
+    auto* step = openStepReady();
+    FryOilSFX();
+    step->onHome(step->homeButton);
+    EXPECT_EQ(soundingEffectCount(), 1u);  // only the click
+    EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    EXPECT_FALSE(step->menu->isEnabled());
+}
+
+TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {
+    auto* step = openStepReady();
+    bw::setRandomScript({15, 29, 30});
+    const bw::Vec2 at = step->S(384, 512);
+    for (int i = 0; i < 3; ++i) step->DelayParticle(1, step, at);
+    const std::vector<std::string> expected = {"particle.mp3", "awesome.mp3",   "particle.mp3",
+                                               "marvelous.mp3", "particle.mp3", "awesome.mp3"};
+    EXPECT_EQ(soundsPlayed(), expected);
+    tick(5.0f);  // the bursts stay on their parent after they end
+    int bursts = 0;
+    for (bw::Node* child : step->getChildren()) {
+        if (dynamic_cast<bw::ParticleSystemQuad*>(child)) {
+            ++bursts;
+            EXPECT_FLOAT_EQ(child->getGlobalZOrder(), 1);
+            EXPECT_EQ(child->getPosition(), at);
+        }
+    }
+    EXPECT_EQ(bursts, 3);
+}
+
+TEST_F(BaseScreenTest, OtherParticleKindsDoNothing) {
+    auto* step = openStepReady();
+    const std::size_t children = step->getChildrenCount();
+    step->DelayParticle(2, step, {0, 0});
+    EXPECT_TRUE(soundsPlayed().empty());
+    EXPECT_EQ(step->getChildrenCount(), children);
+}
+
+TEST_F(BaseScreenTest, DelaySoundNinetyNineEndsEveryLoop) {
+    auto* step = openStepReady();
+    step->DelaySound(1);
+    step->DelaySound(2);
+    step->DelaySound(4);
+    FryOilSFX();
+    step->DelaySound(7);  // no such cue
+    const std::vector<std::string> expected = {"pour_milk.mp3", "add_powder.mp3", "stir_1.mp3", "fry_donut.mp3"};
+    EXPECT_EQ(soundsPlayed(), expected);
+    EXPECT_NE(step->stirSoundId, 0u);
+    EXPECT_EQ(soundingEffectCount(), 4u);
+    step->DelaySound(99);
+    EXPECT_EQ(soundingEffectCount(), 0u);
+}
+
+TEST_F(BaseScreenTest, DelayVocalPlaysTheScenesClipOrNothing) {
+    auto* step = openStepReady();
+    step->DelayVocal(1);
+    step->DelayVocal(3);
+    step->DelayVocal(2);
+    EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"add oil in pan.mp3", "add onion.mp3"}));
+}
+
+TEST_F(BaseScreenTest, NextStaysInertUntilTheStepEndThenRoutesPointFourSecondsAfterTheTap) {
+    auto* step = openStepReady();
+    const bw::Vec2 nextAt = step->S(600, 950);
+    tap(nextAt);
+    tick(1.0f);
+    EXPECT_EQ(step->routes, 0);
+    EXPECT_TRUE(soundsPlayed().empty());
+
+    step->StepEnd(step, step->S(384, 400));
+    EXPECT_TRUE(step->nextButton->isVisible());
+    EXPECT_TRUE(step->nextButton->isEnabled());
+    FryOilSFX();
+    clearSounds();
+
+    touchDown(nextAt);
+    bw::Director::getInstance()->getEventDispatcher()->injectTouchEnded(0, toView(nextAt));
+    tickFrames(1);
+    const double tappedAt = bw::Director::getInstance()->getTotalTime();
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"playSound.mp3"});
+    EXPECT_EQ(soundingEffectCount(), 1u);  // the fry loop stopped
+    EXPECT_FALSE(step->touchListener->isEnabled());
+    EXPECT_FALSE(step->menu->isEnabled());
+    EXPECT_EQ(step->nextButton->getTag(), 3);
+    tick(0.35f);
+    EXPECT_EQ(step->routes, 0);
+    tick(0.1f);
+    ASSERT_EQ(step->routes, 1);
+    EXPECT_NEAR(step->routeTime - tappedAt, 0.4, 1.5 / 60);
+    EXPECT_FALSE(step->touchListener->isEnabled());
+}
+
+TEST_F(BaseScreenTest, NextWaitOtherCodesDoNothing) {
+    auto* step = openStepReady();
+    step->Next_Wait(2);
+    EXPECT_EQ(step->routes, 0);
+    EXPECT_TRUE(step->touchListener->isEnabled());
+}
+
+TEST_F(BaseScreenTest, ArrowMoveRestartsTheBobAtTheNewPoint) {
+    auto* step = openStepReady();
+    bw::Sprite* hand = step->hintHands[1];
+    step->ArrowMove(hand, {100, 100}, 180, 2);
+    EXPECT_TRUE(hand->isVisible());
+    EXPECT_FLOAT_EQ(hand->getRotation(), 180);
+    tick(0.3f);
+    step->ArrowMove(hand, {300, 500}, 210, 2);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(300, 500));
+    EXPECT_FLOAT_EQ(hand->getRotation(), 210);
+    tick(0.2f);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(300, 490));
+    tick(0.2f);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(300, 500));
+    tick(0.2f);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(300, 510));
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Fixture for scene tests: a fresh engine and fresh game globals, a fresh
+// writable directory, a chosen visible size, fixed 1/60 s ticks, injected
+// touches and keys, node-tree look-ups, and the sounds and Java calls made.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/touch.h"
+#include "engine/math/geometry.h"
+
+namespace bw {
+class Node;
+class Scene;
+class Sprite;
+}  // namespace bw
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Visible size of the director (768 x 1024 unless a test sets another).
+    void setVisibleSize(float width, float height);
+
+    // Advances the director by whole 1/60 s frames covering `seconds`.
+    void tick(float seconds);
+    void tickFrames(int frames);
+
+    // Input, in engine coordinates (origin bottom left); converted to view
+    // coordinates for the dispatcher. Each call ticks one frame after every
+    // injected event so the handlers have run when it returns.
+    void touchDown(const bw::Vec2& at, int id = 0);
+    void touchMove(const bw::Vec2& to, int id = 0);
+    void touchUp(const bw::Vec2& at, int id = 0);
+    void tap(const bw::Vec2& at);
+    void drag(const bw::Vec2& from, const bw::Vec2& to, int steps = 10);
+    void releaseKey(bw::KeyCode key = bw::KeyCode::kBack);
+    bw::Vec2 toView(const bw::Vec2& enginePoint) const;
+
+    // The running scene, and look-ups in a tree (default: the running scene).
+    bw::Scene* runningScene() const;
+    bw::Node* findByTag(int tag, bw::Node* root = nullptr) const;
+    bw::Node* findByName(const std::string& name, bw::Node* root = nullptr) const;
+    // The first sprite, depth first, whose texture came from the file.
+    bw::Sprite* findSprite(const std::string& textureFile, bw::Node* root = nullptr) const;
+    std::vector<bw::Sprite*> findSprites(const std::string& textureFile, bw::Node* root = nullptr) const;
+    static std::string textureFileOf(const bw::Sprite* sprite);
+
+    // Sound effects started since the test began (or since the last
+    // clearSounds), file names in order.
+    std::vector<std::string> soundsPlayed() const;
+    void clearSounds();
+    // Effects sounding now (started, not stopped, run out or paused).
+    std::size_t soundingEffectCount() const;
+    // The music is playing (not paused or stopped), and its file.
+    bool musicPlaying() const;
+    std::string musicFile() const;
+
+    // Java calls made since the last call of javaCalls (starts the JVM).
+    std::vector<std::string> javaCalls();
+    // What the Java side's isConnected answers (starts the JVM).
+    void setOnline(bool online);
+
+    std::string writableDir;
+};
