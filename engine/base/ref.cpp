@@ -30,10 +30,16 @@ void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {
     // Releasing may autorelease more objects; those wait for the next drain.
+    if (draining_ || objects_.empty()) return;
     draining_ = true;
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* object : batch) object->release();
+    // Keeps the larger buffer, so a steady frame does not allocate.
+    if (objects_.empty()) {
+        batch.clear();
+        objects_.swap(batch);
+    }
     draining_ = false;
 }
 

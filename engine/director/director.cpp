@@ -107,6 +107,10 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    if (scene == impl_->running.get() || scene->isRunning()) {
+        bw::log("Director::replaceScene: the scene is already on stage");
+        return;
+    }
     impl_->next = scene;
 }
 

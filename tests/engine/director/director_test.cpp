@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/base/engine_thread.h"
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
@@ -98,6 +99,18 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectOnTheNextTickAndReleasesTheOld) {
     test::tickFrames(1);
     EXPECT_EQ(d->getRunningScene(), second);
     EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "a.exit", "b.enter", "b.finish", "a.dead"}));
+}
+
+TEST_F(DirectorTest, ReplacingWithTheSceneOnStageIsRefused) {
+    Director* d = Director::getInstance();
+    Scene* scene = runEmptyScene();
+    startLogCapture();
+    d->replaceScene(scene);
+    test::tickFrames(1);
+    EXPECT_EQ(d->getRunningScene(), scene);
+    EXPECT_TRUE(scene->isRunning());
+    EXPECT_TRUE(logContains("already on stage"));
+    stopLogCapture();
 }
 
 TEST_F(DirectorTest, ReplaceWithoutARunningSceneRunsIt) {
