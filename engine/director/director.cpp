@@ -74,13 +74,17 @@ struct Director::Impl {
 
 Director* Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach it.
-    static Director* instance = [] {
-        auto* d = new Director();
-        registerResetHook(0, &Director::resetForTests);
-        return d;
-    }();
+    static Director* instance = new Director();
     return instance;
 }
+
+namespace {
+// Registered at load time, so a reset before first use still drains the pool.
+const bool resetRegistered = [] {
+    registerResetHook(0, &Director::resetForTests);
+    return true;
+}();
+}  // namespace
 
 Director::Director() : impl_(new Impl()) {}
 

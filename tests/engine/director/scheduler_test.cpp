@@ -146,6 +146,25 @@ TEST_F(SchedulerTest, SelectorsOfANodeOffStageWaitUntilItEnters) {
     node->release();
 }
 
+TEST_F(SchedulerTest, NodeRemovedByItsOwnCallbackIsSafe) {
+    Scene* scene = runEmptyScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    int runs = 0, other = 0;
+    node->schedule(
+        [&, node](float) {
+            ++runs;
+            node->removeFromParent();  // the last reference: the node dies here
+        },
+        0.1f, "remove");
+    node->schedule([&](float) { ++other; }, "other");
+    scene->schedule([&](float) { ++other; }, "sceneOther");
+    test::tickFrames(20);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(other, 5 + 20);  // the node's other callback on frames 1 to 5, the scene's on all 20
+}
+
 class Updater : public Node {
 public:
     static Updater* create() {
