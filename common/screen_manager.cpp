@@ -1,0 +1,23 @@
+#include "common/screen_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transition_fade.h"
+
+void ScreenManager::dropUnusedTexturesNow() {
+    bw::Director::getInstance()->getTextureCache()->removeUnusedTextures();
+}
+
+void ScreenManager::fadeTo(bw::Scene* destination) {
+    if (!destination) {
+        bw::log("ScreenManager: the destination scene could not be built");
+        return;
+    }
+    auto* director = bw::Director::getInstance();
+    auto* fade = bw::TransitionFade::create(kFadeSeconds, destination);
+    if (director->getRunningScene()) {
+        director->replaceScene(fade);
+    } else {
+        director->runWithScene(fade);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The scene router: every move replaces the running scene with a new scene
+// of the destination class behind a 1.5 s fade. Each route is one line over
+// `route`, added together with its destination scene.
+#include "app/globals.h"
+#include "engine/director/director.h"
+#include "engine/render/texture.h"
+
+namespace bw {
+class Scene;
+}
+
+class ScreenManager {
+public:
+    ScreenManager() = delete;
+
+    // Routes go here, one per destination scene, e.g.
+    //   static void onKiv_level1() { route<Level1>(kDropTextures, kMarksInside); }
+
+    static constexpr bool kDropTextures = true;
+    static constexpr bool kKeepTextures = false;
+    static constexpr bool kMarksInside = true;
+    static constexpr bool kLeavesSide = false;
+
+    static constexpr float kFadeSeconds = 1.5f;
+
+    // The shared mechanism: mark the game as inside, drop textures no node
+    // holds, build the destination completely (the old scene still runs),
+    // then fade to it.
+    template <class Destination>
+    static void route(bool dropUnusedTextures, bool marksInside) {
+        if (marksInside) indexScene = 1;
+        if (dropUnusedTextures) dropUnusedTexturesNow();
+        fadeTo(Destination::createScene());
+    }
+
+    // Wraps the scene in the fade and replaces the running scene with it (or
+    // runs it as the first scene when none runs yet).
+    static void fadeTo(bw::Scene* destination);
+
+private:
+    static void dropUnusedTexturesNow();
+};
