@@ -56,7 +56,7 @@ void Renderer::visitNode(Node* node, const AffineTransform& parentToWorld) {
     if (collecting_ && node->getGlobalZOrder() > 0) {
         const bool clipped = !clips_.empty();
         deferred_.push_back(
-            {node->getGlobalZOrder(), deferred_.size(), node, parentToWorld, clipped, clipped ? clips_.back() : kUnclipped});
+            {node->getGlobalZOrder(), node, parentToWorld, clipped, clipped ? clips_.back() : kUnclipped});
         return;
     }
     const AffineTransform world = multiply(parentToWorld, node->getNodeToParentTransform());

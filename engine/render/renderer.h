@@ -85,7 +85,6 @@ public:
 private:
     struct Deferred {
         float globalZ;
-        std::size_t sequence;
         Node* node;
         AffineTransform parentToWorld;
         bool clipped;
