@@ -164,6 +164,8 @@ public:
     bw::EventListenerTouchAllAtOnce* touchListener = nullptr;
     unsigned int stirSoundId = 0;
 
-private:
+protected:
+    // The parameters in use: filled by init() from stepSetup(); a scene with
+    // a set-up of its own may fill it before runAdCallbackLater().
     StepSetup setup_;
 };

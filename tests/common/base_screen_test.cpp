@@ -26,20 +26,7 @@ protected:
         TemplateTestScene::nextSetup() = TemplateTestScene::defaultSetup();
     }
 
-    // Builds the step as the router does (another scene already runs), puts
-    // it on stage and returns its layer.
-    TemplateTestScene* openStep() {
-        auto* director = bw::Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(bw::Scene::create());
-            tickFrames(1);
-        }
-        bw::Scene* scene = TemplateTestScene::createScene();
-        auto* layer = static_cast<TemplateTestScene*>(scene->getChildren().front());
-        director->replaceScene(scene);
-        tickFrames(1);
-        return layer;
-    }
+    TemplateTestScene* openStep() { return openScene<TemplateTestScene>(); }
 
     // Opens the step and waits out the first second of input pause.
     TemplateTestScene* openStepReady() {

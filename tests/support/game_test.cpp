@@ -115,6 +115,19 @@ void GameTest::releaseKey(bw::KeyCode key) {
     tickFrames(1);
 }
 
+void GameTest::ensureRunningScene() {
+    auto* director = bw::Director::getInstance();
+    if (director->getRunningScene()) return;
+    director->runWithScene(bw::Scene::create());
+    tickFrames(1);
+}
+
+void GameTest::stage(bw::Scene* scene) {
+    ensureRunningScene();
+    bw::Director::getInstance()->replaceScene(scene);
+    tickFrames(1);
+}
+
 bw::Scene* GameTest::runningScene() const { return bw::Director::getInstance()->getRunningScene(); }
 
 bw::Node* GameTest::findByTag(int tag, bw::Node* root) const {

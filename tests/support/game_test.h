@@ -9,6 +9,7 @@
 
 #include "engine/input/touch.h"
 #include "engine/math/geometry.h"
+#include "engine/scene/node.h"
 
 namespace bw {
 class Node;
@@ -40,6 +41,28 @@ protected:
     void drag(const bw::Vec2& from, const bw::Vec2& to, int steps = 10);
     void releaseKey(bw::KeyCode key = bw::KeyCode::kBack);
     bw::Vec2 toView(const bw::Vec2& enginePoint) const;
+
+    // Puts the scene on stage as the router does: built while another scene
+    // runs (a blank one when none does), then replacing it, without a fade;
+    // ticks one frame. `openScene` does it with Screen::createScene() and
+    // returns the Screen layer it holds (nullptr if none).
+    void stage(bw::Scene* scene);
+    template <class Screen>
+    Screen* openScene() {
+        ensureRunningScene();
+        bw::Scene* scene = Screen::createScene();
+        stage(scene);
+        return firstChildOf<Screen>(scene);
+    }
+    template <class T>
+    static T* firstChildOf(bw::Node* node) {
+        if (!node) return nullptr;
+        for (bw::Node* child : node->getChildren()) {
+            if (auto* match = dynamic_cast<T*>(child)) return match;
+        }
+        return nullptr;
+    }
+    void ensureRunningScene();
 
     // The running scene, and look-ups in a tree (default: the running scene).
     bw::Scene* runningScene() const;
