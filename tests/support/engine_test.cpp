@@ -5,6 +5,7 @@
 #include "engine/base/reset.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
+#include "support/jvm_leak_suppressions.h"
 
 namespace bw::test {
 
@@ -32,6 +33,7 @@ void tap(const Vec2& p, int id) {
 // The director registers its reset (which drains the autorelease pool) on
 // first use; a test that never touches it must still get that reset.
 void EngineTest::SetUp() {
+    keepJvmLeakSuppressions();
     Director::getInstance();
     resetEngineForTests();
 }

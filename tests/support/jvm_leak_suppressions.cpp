@@ -1,9 +1,11 @@
 #include "support/jvm_leak_suppressions.h"
 
-// The test JVM keeps its own allocations until the process ends; leaks of
-// the game and the engine are still reported.
+// Third-party code the tests run keeps allocations to the process's end: the
+// test JVM, and the loopback server's threads, whose objects a forked child
+// inherits without the threads. Leaks of the game and the engine are still
+// reported.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\n";
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\nleak:libcpp-httplib.so\n";
 }
 
 namespace bw::test {
