@@ -54,7 +54,7 @@ public:
 
     // A poster of the given size for the slot, as PNG ("poster<slot>.png"),
     // and a banner list offering it with that store link.
-    Offer servePoster(int slot, const std::string& storeLink, int w = 60, int h = 80);
+    Offer servePoster(int slot, const std::string& storeLink, int w = 690, int h = 910);
     // `count` games with icons icon<i>.png (even i) and icon<i>.jpg (odd i),
     // all served, and the list answer naming them.
     std::vector<Game> serveGames(int count);
