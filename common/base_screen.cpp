@@ -13,6 +13,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "popups/ring_alert_extra.h"
 
 BaseScreen::BaseScreen() : visibleSize(bw::Director::getInstance()->getVisibleSize()) {}
 
@@ -153,6 +154,5 @@ void BaseScreen::onKeyReleased(bw::KeyCode, bw::Event*) {
     TapSound();
     TouchStatus(false);
     AlertIndexEx = 51;
-    // The exit alert (RingAlertExtra) is added here at z-order 101 once the
-    // pop-ups land.
+    if (auto* alert = RingAlertExtra::create()) addChild(alert, kPopupZOrder);
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
+#include "popups/ring_alert_more_game.h"
 
 namespace {
 
@@ -133,9 +134,9 @@ void BaseScreen::onMoreGame(bw::Ref*) {
     moreButton->runAction(pressBounce(scaleMin, 0.9f));
     if (!AdmobHelper::isInternetConnected()) return;
     if (isLoadMoreGames) {
-        // The in-game more-games list (RingAlert_MoreGame, input off, 200 in
-        // AlertIndex_MoreGame, z-order 101, tag 1001) opens here once the
-        // pop-ups land.
+        TouchStatus(false);
+        AlertIndex_MoreGame = 200;
+        if (auto* list = RingAlert_MoreGame::create()) addChild(list, kPopupZOrder, kMoreGamesTag);
         return;
     }
     AdmobHelper::showMoreApps(BW_STORE_SEARCH);

@@ -11,10 +11,6 @@ bool isPosterSlot(int slot) { return slot >= 1 && slot <= kPosterSlotCount; }
 
 std::string posterFileName(int slot) { return bw::format("webPoster%d.png", slot); }
 
-std::string posterCachedKey(int slot) { return bw::format("isWebPosterLoadedInCache%d", slot); }
-
-std::string posterLinkKey(int slot) { return bw::format("webPosterGameLink%d", slot); }
-
 PosterSource choosePosterSource(const std::string& storedLink, const std::string& newLink, bool cached) {
     return storedLink == newLink && cached ? PosterSource::kCache : PosterSource::kDownload;
 }

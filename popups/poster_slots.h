@@ -11,10 +11,6 @@ bool isPosterSlot(int slot);
 
 // "webPoster%d.png" in the writable directory.
 std::string posterFileName(int slot);
-// "isWebPosterLoadedInCache%d": the slot's file holds the poster of its link.
-std::string posterCachedKey(int slot);
-// "webPosterGameLink%d": the store link last fetched for the slot.
-std::string posterLinkKey(int slot);
 
 enum class PosterSource { kCache, kDownload };
 

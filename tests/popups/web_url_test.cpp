@@ -54,8 +54,6 @@ TEST(PosterSlots, TurnThroughFiveSlots) {
     }
     EXPECT_EQ(std::vector<int>(seen, seen + 7), (std::vector<int>{1, 2, 3, 4, 5, 1, 2}));
     EXPECT_EQ(posterFileName(3), "webPoster3.png");
-    EXPECT_EQ(posterCachedKey(5), "isWebPosterLoadedInCache5");
-    EXPECT_EQ(posterLinkKey(1), "webPosterGameLink1");
 }
 
 TEST(PosterSlots, TheCacheServesOnlyAnUnchangedMarkedLink) {

@@ -1,0 +1,55 @@
+#include "popups/popup_layer.h"
+
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+
+PopupLayer::PopupLayer() {
+    auto* director = bw::Director::getInstance();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+}
+
+void PopupLayer::computeScales() {
+    scaleX = visibleSize.width / 768.0f;
+    scaleY = visibleSize.height / 1024.0f;
+    scaleMin = scaleX > scaleY ? scaleY : scaleX;
+}
+
+void PopupLayer::addTouchListener(TouchHandler began, TouchHandler moved, TouchHandler ended) {
+    if (touchListener) return;
+    touchListener = bw::EventListenerTouchAllAtOnce::create();
+    touchListener->onTouchesBegan = std::move(began);
+    touchListener->onTouchesMoved = std::move(moved);
+    touchListener->onTouchesEnded = std::move(ended);
+    // The eating and loading scenes switch the whole dispatcher off while a
+    // pop-up is open; the pop-up still answers.
+    touchListener->setWorksWhenDispatcherDisabled(true);
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void PopupLayer::TouchStatus(bool on) {
+    if (touchListener) touchListener->setEnabled(on);
+}
+
+void PopupLayer::removeOnceAdded() { removeOnceAdded_ = true; }
+
+void PopupLayer::onEnter() {
+    bw::Layer::onEnter();
+    leaving_ = false;
+    if (removeOnceAdded_) {
+        // Not from inside the parent's addChild: on the next frame.
+        scheduleOnce([this](float) { removeFromParent(); }, 0.0f, "removeOnceAdded");
+    }
+}
+
+void PopupLayer::onExitTransitionDidStart() {
+    bw::Layer::onExitTransitionDidStart();
+    leaving_ = true;
+    onLeaving();
+}
+
+void PopupLayer::onExit() {
+    leaving_ = true;
+    onLeaving();
+    bw::Layer::onExit();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the pop-up layers share: their scales of the 768 x 1024 design space,
+// their own touch listener (which keeps working while the opener has
+// switched its input off, even the whole dispatcher), the closed signal, and
+// the end of a pop-up that gives up before its opener has added it.
+#include <functional>
+#include <vector>
+
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/math/geometry.h"
+#include "engine/scene/layer.h"
+
+class PopupLayer : public bw::Layer {
+public:
+    // The signal every closing pop-up raises: 20 in RingIndex.
+    static constexpr int kClosedSignal = 20;
+
+    // Switches the pop-up's own touch listener.
+    void TouchStatus(bool on);
+    bw::EventListenerTouchAllAtOnce* getTouchListener() const { return touchListener; }
+
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+
+    // True once the pop-up's scene has started to go away (or the pop-up was
+    // taken out of it): late web answers must then leave everything alone.
+    bool isLeaving() const { return leaving_; }
+
+    float scaleX = 0;
+    float scaleY = 0;
+    float scaleMin = 0;
+    bw::Size visibleSize;
+    bw::Vec2 visibleOrigin;
+
+protected:
+    PopupLayer();
+
+    void computeScales();
+    bw::Vec2 S(float x, float y) const { return {x * scaleX, y * scaleY}; }
+
+    using TouchHandler = std::function<void(const std::vector<bw::Touch*>&, bw::Event*)>;
+    // The all-at-once listener, at the layer's scene-graph priority.
+    void addTouchListener(TouchHandler began, TouchHandler moved, TouchHandler ended);
+
+    // Called by a set-up that gives up: the layer has no parent yet, so it
+    // removes itself as soon as the opener has added it.
+    void removeOnceAdded();
+
+    // Work to stop when the pop-up leaves its scene (cancel requests).
+    virtual void onLeaving() {}
+
+    bw::EventListenerTouchAllAtOnce* touchListener = nullptr;
+
+private:
+    bool removeOnceAdded_ = false;
+    bool leaving_ = false;
+};

@@ -1,0 +1,349 @@
+#include "popups/ring_alert.h"
+
+#include "app/admob_helper.h"
+#include "app/globals.h"
+#include "app/settings_keys.h"
+#include "common/sound_helpers.h"
+#include "engine/actions/call_func.h"
+#include "engine/actions/fade.h"
+#include "engine/actions/move.h"
+#include "engine/actions/scale.h"
+#include "engine/actions/sequence.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/image/image.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "engine/scene/sprite.h"
+#include "engine/storage/user_default.h"
+#include "engine/ui/button.h"
+#include "popups/banner_answer.h"
+#include "popups/poster_slots.h"
+#include "popups/web_service_host.h"
+#include "popups/web_url.h"
+
+namespace {
+
+constexpr const char* kBannerPath = "/webservice/api/banner/55";
+constexpr const char* kBannerFile = "bannerFile.json";
+
+bool landscape() { return deviceOrientation == 1; }
+
+bw::UserDefault* store() { return bw::UserDefault::getInstance(); }
+
+}  // namespace
+
+RingAlert* RingAlert::create() { return bw::createAutoreleased<RingAlert>(); }
+
+bool RingAlert::init() {
+    if (!bw::Layer::init()) return false;
+    computeScales();
+    bw::Director::getInstance()->getTextureCache()->removeUnusedTextures();
+    kind_ = AlertIndex;
+    if (kind_ == kFreshPoster) {
+        if (!AdmobHelper::isInternetConnected()) {
+            // Nothing to show: close at once, so the opener does not wait
+            // for a poster that never comes.
+            bw::log("RingAlert: offline, no poster");
+            giveUp(false);
+        } else {
+            buildPoster();
+            requestBannerList();
+        }
+    } else if (kind_ == kCachedPoster) {
+        int slot = store()->getIntegerForKey(settings::kLastPosterWas);
+        if (!isPosterSlot(slot) || !store()->getBoolForKey(settings::posterCachedKey(slot).c_str())) {
+            giveUp(false);
+        } else {
+            buildPoster();
+            posterSlot_ = slot;
+            if (!showCachedPoster(slot)) {
+                for (int n = 1; n <= kPosterSlotCount; ++n) store()->setBoolForKey(settings::posterCachedKey(n).c_str(), false);
+                store()->flush();
+                giveUp(false);
+            }
+        }
+    } else {
+        bw::log("RingAlert: no poster for selector %d", kind_);
+    }
+    addMenuItem();
+    return true;
+}
+
+bw::Vec2 RingAlert::parkingPlace() const { return landscape() ? S(512, -1500) : S(384, -1500); }
+
+std::vector<bw::Vec2> RingAlert::dropInPoints() const {
+    if (landscape()) return {S(512, 414), S(512, 354), S(512, 384)};
+    return {S(384, 552), S(384, 472), S(384, 512)};
+}
+
+void RingAlert::buildPoster() {
+    posterSprite = bw::Sprite::create(landscape() ? "web_poster1.png" : "web_posterPortrait.png");
+    posterSprite->setPosition(parkingPlace());
+    posterScale_ = scaleMin;
+    posterSprite->setScale(posterScale_);
+    addChild(posterSprite);
+    posterSprite->setVisible(false);
+
+    posterCloseButton = bw::Button::create("web_close.png");
+    posterCloseButton->setZoomScale(0.01f);
+    posterCloseButton->addClickEventListener([this](bw::Ref* sender) { onwebClose(sender); });
+    // The pop-up's own listener answers the button, so that it also works
+    // where the opener switched the whole dispatcher off.
+    posterCloseButton->setTouchEnabled(false);
+    posterCloseButton->setPosition(landscape() ? bw::Vec2(885, 655) : bw::Vec2(655, 885));
+    posterSprite->addChild(posterCloseButton);
+
+    addTouchListener([this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesBegan(t, e); },
+                     [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesMoved(t, e); },
+                     [](const std::vector<bw::Touch*>&, bw::Event*) {});
+}
+
+void RingAlert::requestBannerList() {
+    requests_.get(webServiceUrl(kBannerPath), "GET test1", [this](const WebAnswer& a) { onBannerAnswer(a); });
+}
+
+void RingAlert::giveUp(bool posterLoadedClosed) {
+    RingIndex = kClosedSignal;
+    if (posterLoadedClosed && kind_ != kCachedPoster) isWebPosterLoaded = 2;
+    unscheduleAllCallbacks();
+    AlertIndex = 0;
+    if (getParent()) {
+        removeFromParent();
+    } else {
+        removeOnceAdded();
+    }
+}
+
+void RingAlert::onBannerAnswer(const WebAnswer& answer) {
+    if (isLeaving() || AlertIndex != kFreshPoster) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        giveUp(false);
+        return;
+    }
+    bw::log("\n");
+    writeFileFromRequest(answer, kBannerFile);
+}
+
+void RingAlert::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
+    if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
+        giveUp(false);
+        return;
+    }
+    loadDataWithRapidJson(answer);
+}
+
+void RingAlert::loadDataWithRapidJson(const WebAnswer&) {
+    if (AlertIndex != kFreshPoster) return;
+    std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
+    if (text.size() < 3) {
+        giveUp(false);
+        return;
+    }
+    int slot = store()->getIntegerForKey(settings::kPosterTurnIndex);
+    BannerAnswer banner = readBannerAnswer(text, slot, deviceOrientation);
+    if (!banner.usable) {
+        giveUp(false);
+        return;
+    }
+    if (!banner.hasOffer) {
+        bw::log("banner list: no poster for slot %d", slot);
+        giveUp(false);
+        return;
+    }
+    webPosterURL = banner.imageUrl;
+    webPosterGameLink = banner.gameLink;
+    usePosterOffer(slot);
+}
+
+void RingAlert::usePosterOffer(int slot) {
+    posterSlot_ = slot;
+    const std::string linkKey = settings::posterLinkKey(slot);
+    const std::string cachedKey = settings::posterCachedKey(slot);
+    std::string storedLink = store()->getStringForKey(linkKey.c_str());
+    store()->setStringForKey(linkKey.c_str(), webPosterGameLink);
+    bool cached = store()->getBoolForKey(cachedKey.c_str());
+    PosterSource source = choosePosterSource(storedLink, webPosterGameLink, cached);
+    if (source == PosterSource::kDownload && cached) {
+        // The file holds the poster of the old link: until the new one is
+        // saved, the slot is not cached.
+        store()->setBoolForKey(cachedKey.c_str(), false);
+    }
+    store()->flush();
+    if (source == PosterSource::kDownload) {
+        getProfilePictureFromServer(webPosterURL);
+        return;
+    }
+    if (!showCachedPoster(slot)) {
+        for (int n = 1; n <= kPosterSlotCount; ++n) store()->setBoolForKey(settings::posterCachedKey(n).c_str(), false);
+        store()->flush();
+        webPosterGameLink.clear();
+        giveUp(false);
+        return;
+    }
+    isWebPosterLoaded = 1;
+}
+
+bool RingAlert::showCachedPoster(int slot) {
+    auto texture = textureFromWritableFile(posterFileName(slot));
+    if (!texture) return false;
+    posterSaved_ = true;
+    showPoster(texture.get(), false);
+    return true;
+}
+
+void RingAlert::getProfilePictureFromServer(const std::string& url) {
+    bw::log("%s", url.c_str());
+    if (!isWebUrl(url)) {
+        bw::log("poster image: not an http or https address, not fetched");
+        giveUp(true);
+        return;
+    }
+    requests_.get(url, std::string(), [this](const WebAnswer& a) { onPosterImage(a); });
+}
+
+void RingAlert::onPosterImage(const WebAnswer& answer) {
+    if (isLeaving()) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        giveUp(true);
+        return;
+    }
+    if (AlertIndex != kFreshPoster) return;
+    if (!isSplash) {
+        // The player has left the title's flow: drop the poster.
+        AlertIndex = 0;
+        RingIndex = kClosedSignal;
+        return;
+    }
+    auto texture = textureFromImageBytes(answer.body, "poster image");
+    if (!texture) {
+        // Neither shown nor cached.
+        giveUp(true);
+        return;
+    }
+    isWebPosterLoaded = 1;
+    showPoster(texture.get(), true);
+}
+
+void RingAlert::showPoster(bw::Texture2D* texture, bool downloaded) {
+    posterSprite->setTexture(texture, false);
+    // A downloaded image is shown at scaleMin; a cached file already holds
+    // the poster at its on-screen size and is shown as it is.
+    posterScale_ = downloaded ? scaleMin : 1.0f;
+    posterSprite->setScale(posterScale_);
+    float buttonScale = scaleMin / posterScale_;
+    bw::Vec2 raw = landscape() ? bw::Vec2(885, 655) : bw::Vec2(655, 885);
+    posterCloseButton->setPosition(raw.x * buttonScale, raw.y * buttonScale);
+    posterCloseButton->setScale(buttonScale);
+    posterSprite->setVisible(true);
+
+    posterBackdrop = bw::Sprite::create("black_screen.png");
+    posterBackdrop->setScale(scaleX, scaleY);
+    addChild(posterBackdrop, -1);
+    posterBackdrop->setOpacity(0);
+    posterBackdrop->runAction(bw::FadeTo::create(1.0f, 145));
+    posterBackdrop->setPosition(landscape() ? S(512, 384) : S(384, 512));
+
+    posterSprite->setPosition(parkingPlace());
+    auto points = dropInPoints();
+    std::vector<bw::FiniteTimeAction*> steps = {bw::MoveTo::create(0.4f, points[0]), bw::MoveTo::create(0.2f, points[1]),
+                                                bw::MoveTo::create(0.2f, points[2])};
+    if (downloaded) steps.push_back(bw::CallFunc::create([this] { generatePosterImage(); }));
+    posterSprite->runAction(bw::Sequence::create(steps));
+}
+
+void RingAlert::generatePosterImage() {
+    bw::Texture2D* texture = posterSprite ? posterSprite->getTexture() : nullptr;
+    if (!texture || !isPosterSlot(posterSlot_)) return;
+    auto* copy = bw::Sprite::createWithTexture(texture);
+    bw::Size size = copy->getContentSize();
+    const float w = size.width * scaleMin;
+    const float h = size.height * scaleMin;
+    copy->setPosition(w / 2, h / 2);
+    copy->setScale(scaleMin);
+    addChild(copy);
+
+    bool saved = false;
+    auto* target = bw::RenderTexture::create(static_cast<int>(w), static_cast<int>(h));
+    if (target) {
+        target->begin();
+        target->drawNode(copy);
+        target->end();
+        bw::RefPtr<bw::Image> image(target->newImage());
+        if (image) {
+            image->release();  // newImage hands over its reference
+            auto png = bw::Image::encodePNG(image->getWidth(), image->getHeight(), image->getData().data());
+            // The slot this poster was downloaded for, whatever the turn
+            // index holds by now; written through a temporary file.
+            saved = !png.empty() && bw::FileUtils::getInstance()->writeDataToFile(png, posterFileName(posterSlot_));
+        }
+    }
+    if (!saved) bw::log("RingAlert: %s could not be saved", posterFileName(posterSlot_).c_str());
+    copy->setVisible(false);
+    posterSaved_ = saved;
+    markSlotCachedIfDone();
+}
+
+void RingAlert::markSlotCachedIfDone() {
+    if (kind_ != kFreshPoster || !closedByPlayer_ || !posterSaved_ || !isPosterSlot(posterSlot_)) return;
+    store()->setBoolForKey(settings::posterCachedKey(posterSlot_).c_str(), true);
+    store()->flush();
+}
+
+void RingAlert::onwebClose(bw::Ref*) {
+    TapSound();
+    TouchStatus(false);
+    if (kind_ == kFreshPoster) {
+        closedByPlayer_ = true;
+        markSlotCachedIfDone();
+        posterCloseButton->setEnabled(false);
+        store()->setIntegerForKey(settings::kLastPosterWas, posterSlot_);
+        store()->setIntegerForKey(settings::kPosterTurnIndex, nextPosterSlot(posterSlot_));
+        store()->flush();
+        auto points = dropInPoints();
+        posterSprite->runAction(bw::Sequence::create(
+            bw::MoveTo::create(0.3f, points[0]), bw::MoveTo::create(0.3f, points[1]),
+            bw::MoveTo::create(0.4f, parkingPlace()), bw::CallFunc::create([this] { onwebCloseDelay(); }), nullptr));
+        return;
+    }
+    posterSprite->runAction(bw::Sequence::create(bw::ScaleTo::create(0.3f, posterScale_), bw::ScaleTo::create(0.3f, 0.0f),
+                                                 bw::CallFunc::create([this] { onwebCloseDelay(); }), nullptr));
+}
+
+void RingAlert::onwebCloseDelay() {
+    RingIndex = kClosedSignal;
+    if (kind_ != kCachedPoster) isWebPosterLoaded = 2;
+    unscheduleAllCallbacks();
+    AlertIndex = 0;
+    removeFromParent();
+}
+
+void RingAlert::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
+    if (touches.empty() || !posterSprite) return;
+    bw::Vec2 world = touches.front()->getLocation();
+    if (posterSprite->isVisible() && posterCloseButton->isEnabled() &&
+        posterCloseButton->getBoundingBox().containsPoint(posterSprite->convertToNodeSpace(world))) {
+        onwebClose(posterCloseButton);
+        return;
+    }
+    if (kind_ != kFreshPoster || AlertIndex != kFreshPoster) return;
+    AlertIndexEx = 0;
+    if (!posterSprite->isVisible() || !posterSprite->getBoundingBox().containsPoint(convertToNodeSpace(world))) return;
+    TapSound();
+    webPosterGameLink = store()->getStringForKey(settings::posterLinkKey(posterSlot_).c_str());
+    if (!isWebUrl(webPosterGameLink)) {
+        bw::log("poster link is not an http or https address, not opened");
+        return;
+    }
+    AdmobHelper::showMoreApps(webPosterGameLink);
+    bw::log("Request to: %s", webPosterGameLink.c_str());
+}
+
+void RingAlert::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event*) {
+    if (touches.empty()) return;
+    bw::Vec2 p = touches.front()->getLocation();
+    bw::log("Move: X= %f  and  Y=%f", p.x, p.y);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The web poster. AlertIndex 201 (title): fetch the banner list, then show
+// the current slot's poster from its cached rendering or from a download;
+// closing it advances the slot. AlertIndex 202 (eating scene): show the
+// cached poster of the slot closed last. A tap on a fresh poster opens the
+// advertised game's store page.
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "popups/popup_layer.h"
+#include "popups/web_request.h"
+
+namespace bw {
+class Sprite;
+class Texture2D;
+class Button;
+}  // namespace bw
+
+class RingAlert : public PopupLayer {
+public:
+    static constexpr int kFreshPoster = 201;
+    static constexpr int kCachedPoster = 202;
+    static constexpr int kZOrder = 102;
+    static constexpr int kTag = 102;
+
+    static RingAlert* create();
+    bool init() override;
+
+    void onwebClose(bw::Ref* sender);
+    void onwebCloseDelay();
+    void generatePosterImage();
+    void writeFileFromRequest(const WebAnswer& answer, const std::string& fileName);
+    void loadDataWithRapidJson(const WebAnswer& answer);
+    void getProfilePictureFromServer(const std::string& url);
+    void addMenuItem() {}
+
+    int getKind() const { return kind_; }
+    // The slot whose poster this pop-up shows (0 before it knows).
+    int getPosterSlot() const { return posterSlot_; }
+    bw::Sprite* getPosterSprite() const { return posterSprite; }
+    bw::Button* getCloseButton() const { return posterCloseButton; }
+    bw::Sprite* getBackdrop() const { return posterBackdrop; }
+    const std::string& getAnswerPath() const { return answerPath; }
+    std::size_t requestsInFlight() const { return requests_.inFlight(); }
+
+private:
+    template <class T, class... Args>
+    friend T* bw::createAutoreleased(Args&&... args);
+    RingAlert() = default;
+
+    void buildPoster();
+    void requestBannerList();
+    void onBannerAnswer(const WebAnswer& answer);
+    void onPosterImage(const WebAnswer& answer);
+    void usePosterOffer(int slot);
+    // Shows the texture; `downloaded` posters are rendered and saved.
+    void showPoster(bw::Texture2D* texture, bool downloaded);
+    bool showCachedPoster(int slot);
+    // Give up before anything is shown: signal, selector 0, gone.
+    void giveUp(bool posterLoadedClosed);
+    void markSlotCachedIfDone();
+    void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    void onLeaving() override { requests_.cancelAll(); }
+
+    bw::Vec2 parkingPlace() const;
+    std::vector<bw::Vec2> dropInPoints() const;
+
+    std::string answerPath;
+    bw::Sprite* posterSprite = nullptr;
+    bw::Button* posterCloseButton = nullptr;
+    bw::Sprite* posterBackdrop = nullptr;
+    WebRequests requests_;
+    int kind_ = 0;
+    int posterSlot_ = 0;
+    float posterScale_ = 0;     // the poster's scale on screen
+    bool posterSaved_ = false;  // the slot's file holds this poster
+    bool closedByPlayer_ = false;
+};

@@ -1,0 +1,338 @@
+#include "popups/ring_alert_more_game.h"
+
+#include <algorithm>
+
+#include "app/admob_helper.h"
+#include "app/globals.h"
+#include "common/sound_helpers.h"
+#include "engine/actions/call_func.h"
+#include "engine/actions/repeat.h"
+#include "engine/actions/rotate.h"
+#include "engine/actions/scale.h"
+#include "engine/actions/sequence.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/platform/device.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/texture.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "popups/more_games_answer.h"
+#include "popups/web_service_host.h"
+#include "popups/web_url.h"
+
+namespace {
+
+constexpr const char* kGameListPath = "/webservice/api/moregames/55";
+constexpr const char* kGameListFile = "moregame.json";
+constexpr float kRowHeight = 128;
+
+bool landscape() { return deviceOrientation == 1; }
+
+int boxesWanted() { return std::clamp(CallCount, 0, kWebListSize); }
+
+}  // namespace
+
+RingAlert_MoreGame* RingAlert_MoreGame::create() { return bw::createAutoreleased<RingAlert_MoreGame>(); }
+
+bool RingAlert_MoreGame::init() {
+    if (!bw::Layer::init()) return false;
+    computeScales();
+    bw::Director::getInstance()->getTextureCache()->removeUnusedTextures();
+    if (isLoadedAllImageFromServer == 1) {
+        buildList(true);
+        for (int k = 0; k < boxCount(); ++k) {
+            if (webTexture[k]) gameIcons[k]->setTexture(webTexture[k].get(), false);
+        }
+        addNameLabels();
+        popIn();
+        addListTouchListener();
+    } else if (AdmobHelper::isInternetConnected()) {
+        showConnecting();
+        requestGameList();
+    } else {
+        unscheduleAllCallbacks();
+        AlertIndex_MoreGame = 0;
+        RingIndex = kClosedSignal;
+        isWebPosterLoaded = 2;
+        removeOnceAdded();
+        bw::Device::messageBox("Please check your internet connection and try again", "No connection to store");
+    }
+    addMenuItem();
+    return true;
+}
+
+void RingAlert_MoreGame::buildList(bool visible) {
+    if (listFrame) return;
+    const int count = boxesWanted();
+    const int rows = count / 2;
+
+    backdrop = bw::Sprite::create("black_screen.png");
+    backdrop->setPosition(landscape() ? S(512, 384) : S(384, 512));
+    backdrop->setScale(scaleX, scaleY);
+    addChild(backdrop);
+    backdrop->setOpacity(145);
+
+    listFrame = bw::Sprite::create(landscape() ? "web_moregameAlert.png" : "web_moregameAlert1.png");
+    listFrame->setPosition(landscape() ? S(512, 384) : S(384, 512));
+    listFrame->setScale(0);
+    addChild(listFrame);
+
+    const bw::Size frame = listFrame->getContentSize();
+    listScroll = bw::ScrollView::create();
+    listScroll->setDirection(bw::ScrollView::Direction::kVertical);
+    listScroll->setPosition(bw::Vec2(0, 18));
+    listScroll->setTouchEnabled(true);
+    listScroll->setContentSize(bw::Size(frame.width, landscape() ? 435 : 920));
+    listScroll->setBounceEnabled(true);
+    listScroll->setInnerContainerSize(bw::Size(frame.width, rows * kRowHeight));
+    listFrame->addChild(listScroll);
+    listScroll->setScrollBarEnabled(false);
+
+    const char* boxImage = landscape() ? "game_box.png" : "game_box1.png";
+    const float leftX = landscape() ? 210 : 192;
+    const float rightX = landscape() ? 621 : 560;
+    const float topY = rows * kRowHeight - (landscape() ? 68 : 60);
+    gameBoxes.assign(count, nullptr);
+    gameIcons.assign(count, nullptr);
+    nameLabels.assign(count, nullptr);
+    for (int k = 0; k < count; ++k) {
+        auto* box = bw::Button::create(boxImage);
+        box->addClickEventListener([this](bw::Ref* sender) { onwebMoreApp(sender); });
+        box->setTag(k);
+        box->setZoomScale(0.01f);
+        listScroll->addChild(box);
+        gameBoxes[k] = box;
+    }
+    // Boxes 0 and 1 on the top row, then left, right, row by row.
+    if (count > 0) gameBoxes[0]->setPosition(bw::Vec2(leftX, topY));
+    if (count > 1) gameBoxes[1]->setPosition(bw::Vec2(rightX, topY));
+    for (int k = 2; k < count; ++k) {
+        float x;
+        if (columnFlag == 0) {
+            columnFlag = 1;
+            x = leftX;
+        } else {
+            columnFlag = 0;
+            x = rightX;
+        }
+        gameBoxes[k]->setPosition(bw::Vec2(x, gameBoxes[k - 2]->getPositionY() - kRowHeight));
+    }
+    for (int k = 0; k < count; ++k) {
+        gameIcons[k] = bw::Sprite::create("web_icon.png");
+        gameIcons[k]->setPosition(59, 59.5f);
+        gameBoxes[k]->addChild(gameIcons[k]);
+    }
+
+    listHeader = bw::Button::create(landscape() ? "web_alert_upper.png" : "web_alert_upper1.png");
+    listHeader->setZoomScale(0);
+    listHeader->setTouchEnabled(false);
+    const bw::Size header = listHeader->getContentSize();
+    listHeader->setPosition(landscape() ? bw::Vec2(415.5f, 338) : bw::Vec2(header.width / 2, header.height / 2));
+    listFrame->addChild(listHeader);
+
+    listCloseButton = bw::Button::create("web_close.png");
+    listCloseButton->setZoomScale(0.01f);
+    listCloseButton->addClickEventListener([this](bw::Ref* sender) { onwebClose(sender); });
+    listCloseButton->setPosition(landscape() ? bw::Vec2(788, 636) : bw::Vec2(704, 987));
+    listFrame->addChild(listCloseButton);
+
+    backdrop->setVisible(visible);
+    listFrame->setVisible(visible);
+}
+
+void RingAlert_MoreGame::addNameLabels() {
+    for (int k = 0; k < boxCount(); ++k) {
+        if (nameLabels[k]) continue;
+        auto* label = bw::Label::createWithTTF(bw::format("%s", webStrName[k].c_str()), "Arial_Rounded_MT_Bold.ttf", 18);
+        label->setAnchorPoint(bw::Vec2(0, 0.5f));
+        label->setPosition(bw::Vec2(120, 90));
+        label->setTextColor(bw::Color4B(0, 0, 0, 255));
+        label->setAlignment(bw::TextHAlignment::kLeft, bw::TextVAlignment::kTop);
+        gameBoxes[k]->addChild(label);
+        nameLabels[k] = label;
+    }
+}
+
+void RingAlert_MoreGame::popIn() {
+    listFrame->runAction(bw::Sequence::create(bw::ScaleTo::create(0.5f, 1.1f * scaleMin),
+                                              bw::ScaleTo::create(0.2f, scaleMin), nullptr));
+}
+
+void RingAlert_MoreGame::addListTouchListener() {
+    addTouchListener([](const std::vector<bw::Touch*>&, bw::Event*) {},
+                     [](const std::vector<bw::Touch*>& t, bw::Event*) {
+                         if (t.empty()) return;
+                         bw::Vec2 p = t.front()->getLocation();
+                         bw::log("Move: X= %f  and  Y=%f", p.x, p.y);
+                     },
+                     [](const std::vector<bw::Touch*>&, bw::Event*) {});
+}
+
+void RingAlert_MoreGame::showConnecting() {
+    connectingLayer = bw::Layer::create();
+    addChild(connectingLayer, 15);
+    auto* overlay = bw::Sprite::create("web_connecting_alert.png");
+    overlay->setPosition(landscape() ? S(512, 384) : S(384, 512));
+    overlay->setScale(scaleX, scaleY);
+    overlay->setOpacity(145);
+    connectingLayer->addChild(overlay);
+    auto* spinner = bw::Sprite::create("web_progress_loading.png");
+    spinner->setPosition(landscape() ? S(512, 360) : S(384, 492));
+    spinner->setScale(scaleMin);
+    connectingLayer->addChild(spinner);
+    spinner->runAction(bw::RepeatForever::create(bw::RotateBy::create(1.5f, 360)));
+}
+
+void RingAlert_MoreGame::removeConnectingLayer() {
+    if (!connectingLayer) return;
+    connectingLayer->removeFromParent();
+    connectingLayer = nullptr;
+}
+
+void RingAlert_MoreGame::requestGameList() {
+    requests_.get(webServiceUrl(kGameListPath), "GET test1", [this](const WebAnswer& a) { onGameList(a); });
+}
+
+void RingAlert_MoreGame::onGameList(const WebAnswer& answer) {
+    if (isLeaving() || AlertIndex_MoreGame != kSelector) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        unscheduleAllCallbacks();
+        removeConnectingLayer();
+        AlertIndex_MoreGame = 0;
+        RingIndex = kClosedSignal;
+        isWebPosterLoaded = 2;
+        return;
+    }
+    bw::log("Http Test, dump data: ");
+    bw::log("\n");
+    writeFileFromRequest(answer, kGameListFile);
+}
+
+void RingAlert_MoreGame::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
+    if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
+        closeEmpty();
+        return;
+    }
+    loadDataWithRapidJson(answer);
+}
+
+void RingAlert_MoreGame::closeEmpty() {
+    AlertIndex_MoreGame = 0;
+    RingIndex = kClosedSignal;
+    removeFromParent();
+}
+
+void RingAlert_MoreGame::loadDataWithRapidJson(const WebAnswer&) {
+    if (AlertIndex_MoreGame != kSelector) return;
+    buildList(false);
+    std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
+    if (text.size() < 3) {
+        closeEmpty();
+        return;
+    }
+    auto games = readMoreGamesAnswer(text);
+    if (!games) {
+        closeEmpty();
+        return;
+    }
+    if (games->empty()) {
+        bw::log("game list: no games");
+        closeEmpty();
+        return;
+    }
+    for (std::size_t i = 0; i < games->size(); ++i) {
+        const MoreGameEntry& game = (*games)[i];
+        webStrIconURL[i] = game.iconUrl;
+        webStrMoregameURL[i] = game.storeLink;
+        webStrName[i] = game.name;
+        const int index = static_cast<int>(i);
+        bw::log("URL Value icon is%d: %s", index, webStrIconURL[i].c_str());
+        bw::log("URL Value ituneslink is%d: %s", index, webStrMoregameURL[i].c_str());
+        bw::log("URL Value appname is%d: %s", index, webStrName[i].c_str());
+    }
+    addNameLabels();
+    // Only the icons the answer names; the list is complete once they are held.
+    iconsWanted = std::min(static_cast<int>(games->size()), boxCount());
+    iconIndex = 0;
+    requestNextIcon();
+}
+
+void RingAlert_MoreGame::requestNextIcon() {
+    if (iconIndex >= iconsWanted) return;
+    getProfilePictureFromServer(webStrIconURL[iconIndex]);
+}
+
+void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
+    bw::log("%s", url.c_str());
+    if (!isWebUrl(url)) {
+        bw::log("game icon %d: not an http or https address, not fetched", iconIndex);
+        return;
+    }
+    requests_.get(url, std::string(), [this](const WebAnswer& a) { onIcon(a); });
+}
+
+void RingAlert_MoreGame::onIcon(const WebAnswer& answer) {
+    if (isLeaving()) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        return;
+    }
+    if (AlertIndex_MoreGame != kSelector) return;
+    if (!isSplash) {
+        AlertIndex_MoreGame = 0;
+        RingIndex = kClosedSignal;
+        return;
+    }
+    if (iconIndex >= boxCount()) return;
+    auto texture = textureFromImageBytes(answer.body, bw::format("game icon %d", iconIndex));
+    if (!texture) return;  // the chain ends here, as for a failed request
+    gameIcons[iconIndex]->setTexture(texture.get(), false);
+    webTexture[iconIndex] = gameIcons[iconIndex]->getTexture();
+    ++iconIndex;
+    if (!listFrame->isVisible()) {
+        addListTouchListener();
+        popIn();
+        removeConnectingLayer();
+    }
+    backdrop->setVisible(true);
+    listFrame->setVisible(true);
+    if (iconIndex < iconsWanted) {
+        requestNextIcon();
+    } else {
+        isLoadedAllImageFromServer = 1;
+    }
+}
+
+void RingAlert_MoreGame::onwebMoreApp(bw::Ref* sender) {
+    TapSound();
+    auto* box = dynamic_cast<bw::Node*>(sender);
+    if (!box) return;
+    const int k = box->getTag();
+    if (k < 0 || k >= kWebListSize) return;
+    const std::string& link = webStrMoregameURL[k];
+    if (!isWebUrl(link)) {
+        bw::log("store link %d is not an http or https address, not opened", k);
+        return;
+    }
+    AdmobHelper::showMoreApps(link);
+    bw::log("Request to: %s", link.c_str());
+}
+
+void RingAlert_MoreGame::onwebClose(bw::Ref*) {
+    TapSound();
+    TouchStatus(false);
+    listFrame->runAction(bw::Sequence::create(bw::ScaleTo::create(0.3f, scaleMin), bw::ScaleTo::create(0.3f, 0.0f),
+                                              bw::CallFunc::create([this] { onwebCloseDelay(); }), nullptr));
+}
+
+void RingAlert_MoreGame::onwebCloseDelay() {
+    RingIndex = kClosedSignal;
+    isWebPosterLoaded = 2;
+    unscheduleAllCallbacks();
+    AlertIndex_MoreGame = 0;
+    removeFromParent();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The list of the publisher's other games: CallCount boxes in two columns of
+// a vertical scroll view, each with the game's icon and name; a tap opens the
+// game's store page. Opened with AlertIndex_MoreGame 200. When every icon is
+// already held the list is built at once; otherwise a connecting panel shows
+// while the game list and then the icons, one at a time, are downloaded (the
+// title runs this path in a hidden copy, to preload).
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "popups/popup_layer.h"
+#include "popups/web_request.h"
+
+namespace bw {
+class Layer;
+class Sprite;
+class Label;
+class Button;
+class ScrollView;
+}  // namespace bw
+
+class RingAlert_MoreGame : public PopupLayer {
+public:
+    static constexpr int kSelector = 200;
+    static constexpr int kZOrder = 101;
+    static constexpr int kTag = 1001;
+
+    static RingAlert_MoreGame* create();
+    bool init() override;
+
+    void onwebMoreApp(bw::Ref* sender);
+    void onwebClose(bw::Ref* sender);
+    void onwebCloseDelay();
+    void writeFileFromRequest(const WebAnswer& answer, const std::string& fileName);
+    void loadDataWithRapidJson(const WebAnswer& answer);
+    void getProfilePictureFromServer(const std::string& url);
+    void addMenuItem() {}
+
+    int boxCount() const { return static_cast<int>(gameBoxes.size()); }
+    bw::Button* getBox(int k) const { return gameBoxes[k]; }
+    bw::Sprite* getIcon(int k) const { return gameIcons[k]; }
+    bw::Label* getNameLabel(int k) const { return nameLabels[k]; }
+    bw::Sprite* getFrame() const { return listFrame; }
+    bw::Sprite* getBackdrop() const { return backdrop; }
+    bw::Layer* getConnectingLayer() const { return connectingLayer; }
+    bw::ScrollView* getScrollView() const { return listScroll; }
+    bw::Button* getCloseButton() const { return listCloseButton; }
+    int getIconIndex() const { return iconIndex; }
+    std::size_t requestsInFlight() const { return requests_.inFlight(); }
+
+private:
+    template <class T, class... Args>
+    friend T* bw::createAutoreleased(Args&&... args);
+    RingAlert_MoreGame() = default;
+
+    void buildList(bool visible);
+    void addNameLabels();
+    void popIn();
+    void addListTouchListener();
+    void showConnecting();
+    void requestGameList();
+    void onGameList(const WebAnswer& answer);
+    void onIcon(const WebAnswer& answer);
+    void requestNextIcon();
+    void closeEmpty();
+    void removeConnectingLayer();
+    void onLeaving() override { requests_.cancelAll(); }
+
+    int columnFlag = 0;
+    bw::Sprite* backdrop = nullptr;
+    bw::Layer* connectingLayer = nullptr;
+    bw::Sprite* listFrame = nullptr;
+    std::vector<bw::Sprite*> gameIcons;
+    std::vector<bw::Label*> nameLabels;
+    bw::ScrollView* listScroll = nullptr;
+    std::vector<bw::Button*> gameBoxes;
+    bw::Button* listCloseButton = nullptr;
+    bw::Button* listHeader = nullptr;
+    int iconIndex = 0;
+    // Icons to download: the entries of the answer, at most CallCount.
+    int iconsWanted = 0;
+    std::string answerPath;
+    WebRequests requests_;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// Pop-up tests: a template scene runs as the opener; pop-ups are opened on it
+// the way the scenes open them, and the web is the fake web service.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/globals.h"
+#include "common/base_screen.h"
+#include "engine/director/director.h"
+#include "engine/scene/scene.h"
+#include "support/game_test.h"
+
+// A plain template scene that opens pop-ups.
+class OpenerScreen : public BaseScreen {
+protected:
+    StepSetup stepSetup() const override {
+        StepSetup setup;
+        setup.background = "opener_bg.png";
+        setup.table = "opener_table.png";
+        return setup;
+    }
+};
+
+class PopupTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        startOpener();
+    }
+
+    // A new opener scene as the running scene, its input on.
+    void startOpener() {
+        bw::Scene* scene = BaseScreen::createSceneWith<OpenerScreen>();
+        auto* director = bw::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        tickFrames(1);
+        opener = static_cast<OpenerScreen*>(scene->getChildren().front());
+        tick(1.1f);  // the template's TouchOff(1)
+    }
+
+    // The opener's side of the protocol: input off, selector, factory, add.
+    template <class Popup>
+    Popup* open(int& selector, int code, int z, int tag = -1, bool inputOff = true) {
+        if (inputOff) opener->TouchStatus(false);
+        selector = code;
+        Popup* popup = Popup::create();
+        if (!popup) return nullptr;
+        if (tag >= 0) {
+            opener->addChild(popup, z, tag);
+        } else {
+            opener->addChild(popup, z);
+        }
+        return popup;
+    }
+
+    bool openerInputOn() const { return opener->touchListener && opener->touchListener->isEnabled(); }
+
+    // The world point at the centre of a node.
+    static bw::Vec2 centreOf(const bw::Node* node) {
+        const bw::Size size = node->getContentSize();
+        return node->convertToWorldSpace(bw::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // Ticks frame by frame (web answers arrive on the engine thread at a
+    // tick) until the condition holds; false after the real-time limit.
+    bool waitFor(const std::function<bool()>& condition, int limitMs = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Ticks for a while in real time, for answers that must change nothing.
+    void settle(int ms = 150) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    bool hasChild(bw::Node* child) const {
+        for (bw::Node* c : opener->getChildren())
+            if (c == child) return true;
+        return false;
+    }
+
+    OpenerScreen* opener = nullptr;
+};

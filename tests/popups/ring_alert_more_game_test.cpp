@@ -1,0 +1,345 @@
+// The more-games list: the network path (connecting panel, the list, the
+// icons one at a time), the list built from held icons, its controls, and
+// hostile or failing answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/globals.h"
+#include "engine/platform/device.h"
+#include "engine/render/texture.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "popup_test_support.h"
+#include "popups/ring_alert_more_game.h"
+#include "popups/web_service_host.h"
+#include "support/web_service_fixture.h"
+
+namespace {
+
+using bwtest::FakeWebService;
+
+class MoreGameTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        deviceOrientation = 2;
+        isSplash = true;
+        setOnline(true);
+    }
+    RingAlert_MoreGame* openList() {
+        return open<RingAlert_MoreGame>(AlertIndex_MoreGame, RingAlert_MoreGame::kSelector, 101, 1001);
+    }
+    RingAlert_MoreGame* listOnScene() const { return dynamic_cast<RingAlert_MoreGame*>(opener->getChildByTag(1001)); }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(writableDir + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> iconRequests() {
+        std::vector<std::string> icons;
+        for (const auto& path : web.server().requests())
+            if (path.rfind("/img/", 0) == 0) icons.push_back(path);
+        return icons;
+    }
+    int texturesHeld() const {
+        int held = 0;
+        for (const auto& t : webTexture) held += t ? 1 : 0;
+        return held;
+    }
+    // Preloads the list over the network, as the title's hidden copy does.
+    void preload(int games = 16) {
+        web.serveGames(games);
+        openList();
+        ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+        listOnScene()->removeFromParent();
+        AlertIndex_MoreGame = 0;
+        web.server().clearRequests();
+    }
+
+    FakeWebService web;
+};
+
+TEST_F(MoreGameTest, TheNetworkPathShowsTheConnectingPanelThenFillsTheBoxesOneByOne) {
+    auto games = web.serveGames(16);
+    bwtest::LoopbackResponse heldIcon;
+    auto png = FakeWebService::png(24, 24);
+    heldIcon.body.assign(png.begin(), png.end());
+    heldIcon.hold = true;
+    web.server().serve("/img/icon4.png", heldIcon);
+
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->getConnectingLayer());
+    EXPECT_TRUE(findSprite("web_progress_loading.png", list));
+    EXPECT_EQ(list->getFrame(), nullptr);
+
+    // One icon request at a time, in list order.
+    ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+    settle(50);
+    EXPECT_EQ(iconRequests(),
+              (std::vector<std::string>{"/img/icon0.png", "/img/icon1.jpg", "/img/icon2.png", "/img/icon3.jpg", "/img/icon4.png"}));
+    EXPECT_EQ(list->getIconIndex(), 4);
+    EXPECT_EQ(list->getConnectingLayer(), nullptr);
+    EXPECT_TRUE(list->getFrame()->isVisible());
+    EXPECT_EQ(list->boxCount(), 16);
+    EXPECT_EQ(list->getNameLabel(7)->getString(), "Game 7");
+    EXPECT_EQ(readFile("moregame.json"), FakeWebService::gameListJson(games));
+    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+
+    web.server().releaseHeld();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    EXPECT_EQ(iconRequests().size(), 16u);
+    EXPECT_EQ(texturesHeld(), 16);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(list->getIcon(k)->getTexture(), webTexture[k].get()) << k;
+        EXPECT_EQ(webTexture[k]->getContentSize(), bw::Size(24, 24));
+        EXPECT_EQ(webStrMoregameURL[k], games[k].storeLink);
+    }
+}
+
+TEST_F(MoreGameTest, AListFromHeldIconsIsBuiltAtOnceWithoutARequest) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(web.server().requests().empty());
+    EXPECT_EQ(list->getConnectingLayer(), nullptr);
+    ASSERT_EQ(list->boxCount(), 16);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(list->getIcon(k)->getTexture(), webTexture[k].get());
+        EXPECT_EQ(list->getNameLabel(k)->getString(), "Game " + std::to_string(k));
+    }
+    tick(0.5f);
+    EXPECT_NEAR(list->getFrame()->getScale(), 1.1f, 1e-4);
+    tick(0.2f);
+    EXPECT_NEAR(list->getFrame()->getScale(), 1.0f, 1e-4);
+    settle(50);
+    EXPECT_TRUE(web.server().requests().empty());
+}
+
+TEST_F(MoreGameTest, BoxesFillTheContainerTopRowFirstLeftThenRight) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    const float ys[] = {964, 836, 708, 580, 452, 324, 196, 68};
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(list->getBox(k)->getPosition(), bw::Vec2(k % 2 == 0 ? 192 : 560, ys[k / 2])) << k;
+        EXPECT_EQ(list->getBox(k)->getTag(), k);
+    }
+    EXPECT_EQ(list->getScrollView()->getInnerContainerSize().height, 1024);
+}
+
+TEST_F(MoreGameTest, ATapOnABoxOpensThatGamesStorePage) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    tick(0.8f);
+    javaCalls();
+    clearSounds();
+    tap(centreOf(list->getBox(5)));
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showMoreApps(" + webStrMoregameURL[5] + ")"}));
+    EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
+    EXPECT_EQ(listOnScene(), list);
+}
+
+TEST_F(MoreGameTest, TheListScrolls) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    tick(0.8f);
+    const bw::Vec2 before = list->getScrollView()->getInnerContainerPosition();
+    drag(centreOf(list->getBox(8)), centreOf(list->getBox(8)) + bw::Vec2(0, 200));
+    tick(0.5f);
+    EXPECT_GT(list->getScrollView()->getInnerContainerPosition().y, before.y);
+}
+
+TEST_F(MoreGameTest, CloseShrinksTheFrameAndRaisesTheSignal) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    tick(0.8f);
+    isWebPosterLoaded = 3;
+    tap(centreOf(list->getCloseButton()));
+    tick(0.5f);
+    EXPECT_EQ(listOnScene(), list);
+    EXPECT_FALSE(openerInputOn());
+    tick(0.2f);
+    EXPECT_EQ(listOnScene(), nullptr);
+    EXPECT_EQ(isWebPosterLoaded, 2);
+    EXPECT_EQ(AlertIndex_MoreGame, 0);
+    EXPECT_TRUE(openerInputOn());
+}
+
+TEST_F(MoreGameTest, AShortListDownloadsWhatItHasAndIsComplete) {
+    web.serveGames(5);
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    settle(50);
+    EXPECT_EQ(iconRequests().size(), 5u);
+    EXPECT_EQ(texturesHeld(), 5);
+    EXPECT_EQ(list->boxCount(), 16);
+    EXPECT_EQ(list->getNameLabel(5)->getString(), "");
+}
+
+TEST_F(MoreGameTest, ALongListIsCutAtOneHundredAndShowsSixteen) {
+    web.serveGames(150);
+    openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    settle(50);
+    EXPECT_EQ(webStrName[99], "Game 99");
+    EXPECT_EQ(iconRequests().size(), 16u);
+    EXPECT_EQ(texturesHeld(), 16);
+}
+
+TEST_F(MoreGameTest, AnExactlyHundredEntryListIsRead) {
+    web.serveGames(100);
+    openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    EXPECT_EQ(webStrName[99], "Game 99");
+}
+
+struct ListCase {
+    const char* name;
+    int status;  // 0: no route, -1: refused
+    std::string body;
+    bool layerStays;  // a failed request leaves the empty layer in the scene
+};
+
+TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
+    const ListCase cases[] = {
+        {"not found", 0, "", true},
+        {"server error", 500, "oops", true},
+        {"refused", -1, "", true},
+        {"two bytes", 200, "{}", false},
+        {"malformed", 200, R"({"moregame":[{"icon":"http://x/i.png",)", false},
+        {"no list", 200, R"({"games":[]})", false},
+        {"empty list", 200, R"({"moregame":[]})", false},
+        {"name mistyped", 200, R"({"moregame":[{"icon":"http://x/i.png","ituneslink":"https://s/1","appname":1}]})", false},
+        {"entry not an object", 200, R"({"moregame":[42]})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        web.server().clearRequests();
+        isWebPosterLoaded = 3;
+        if (c.status == -1) {
+            FakeWebService::pointGameAtRefusedPort();
+        } else {
+            setWebServiceHost(web.server().baseUrl());
+            if (c.status == 0) {
+                web.server().remove(FakeWebService::kGameListPath);
+            } else {
+                web.serveGameList(c.body, c.status);
+            }
+        }
+        RingAlert_MoreGame* list = openList();
+        ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
+        tickFrames(1);
+        EXPECT_TRUE(openerInputOn());
+        EXPECT_EQ(listOnScene() == list, c.layerStays);
+        if (c.layerStays) {
+            EXPECT_EQ(list->getConnectingLayer(), nullptr);
+            EXPECT_EQ(isWebPosterLoaded, 2);
+            list->removeFromParent();
+        }
+        EXPECT_TRUE(iconRequests().empty());
+        EXPECT_EQ(isLoadedAllImageFromServer, 0);
+        EXPECT_EQ(texturesHeld(), 0);
+        opener->TouchStatus(true);
+    }
+}
+
+TEST_F(MoreGameTest, ABadIconEndsTheChain) {
+    for (const char* kind : {"text", "truncated", "not a web address", "404"}) {
+        SCOPED_TRACE(kind);
+        for (auto& t : webTexture) t.reset();
+        auto games = web.serveGames(8);
+        std::string k(kind);
+        if (k == "text") {
+            web.server().serve("/img/icon3.jpg", 200, "<html>no</html>", "text/html");
+        } else if (k == "truncated") {
+            auto jpeg = FakeWebService::jpeg(24, 24);
+            web.server().serve("/img/icon3.jpg", 200, std::string(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "image/jpeg");
+        } else if (k == "404") {
+            web.server().remove("/img/icon3.jpg");
+        } else {
+            games[3].iconUrl = "file:///etc/passwd";
+            web.serveGameList(FakeWebService::gameListJson(games));
+        }
+        web.server().clearRequests();
+        RingAlert_MoreGame* list = openList();
+        ASSERT_TRUE(waitFor([&] { return list->getIconIndex() == 3 && list->requestsInFlight() == 0; }));
+        settle(80);
+        EXPECT_EQ(list->getIconIndex(), 3);
+        EXPECT_EQ(texturesHeld(), 3);
+        EXPECT_EQ(isLoadedAllImageFromServer, 0);
+        EXPECT_EQ(web.server().requestCount("/img/icon4.png"), 0);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(MoreGameTest, OfflineWithoutHeldIconsShowsTheMessageAndCloses) {
+    setOnline(false);
+    openList();
+    auto boxes = bw::Device::recordedMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Please check your internet connection and try again");
+    EXPECT_EQ(boxes.back().title, "No connection to store");
+    EXPECT_EQ(isWebPosterLoaded, 2);
+    tickFrames(2);
+    EXPECT_EQ(listOnScene(), nullptr);
+    EXPECT_TRUE(openerInputOn());
+    EXPECT_TRUE(web.server().requests().empty());
+}
+
+TEST_F(MoreGameTest, AnIconAfterThePlayerLeftTheTitleStopsTheChain) {
+    web.serveGames(16);
+    bwtest::LoopbackResponse held;
+    auto png = FakeWebService::png(24, 24);
+    held.body.assign(png.begin(), png.end());
+    held.hold = true;
+    web.server().serve("/img/icon2.png", held);
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+    isSplash = false;
+    web.server().releaseHeld();
+    ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
+    settle(50);
+    EXPECT_EQ(listOnScene(), list);
+    EXPECT_EQ(list->getIconIndex(), 2);
+    EXPECT_EQ(iconRequests().size(), 3u);
+    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+}
+
+TEST_F(MoreGameTest, AnswersThatOutliveTheirSceneDoNothing) {
+    for (const char* heldPath : {FakeWebService::kGameListPath, "/img/icon1.jpg"}) {
+        SCOPED_TRACE(heldPath);
+        for (auto& t : webTexture) t.reset();
+        auto games = web.serveGames(16);
+        bwtest::LoopbackResponse held;
+        if (std::string(heldPath) == FakeWebService::kGameListPath) {
+            held.body = FakeWebService::gameListJson(games);
+        } else {
+            auto jpeg = FakeWebService::jpeg(24, 24);
+            held.body.assign(jpeg.begin(), jpeg.end());
+        }
+        held.hold = true;
+        web.server().serve(heldPath, held);
+        const int answeredBefore = web.server().answeredCount();
+        openList();
+        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+        const int texturesBefore = texturesHeld();
+        startOpener();
+        tick(2);
+        opener->TouchStatus(false);
+        web.server().releaseHeld();
+        web.server().waitForAnswered(answeredBefore + 1);
+        settle();
+        EXPECT_EQ(RingIndex, 0);
+        EXPECT_FALSE(openerInputOn());
+        EXPECT_EQ(texturesHeld(), texturesBefore);
+        EXPECT_EQ(isLoadedAllImageFromServer, 0);
+        AlertIndex_MoreGame = 0;
+    }
+}
+
+}  // namespace

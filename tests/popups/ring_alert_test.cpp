@@ -1,0 +1,432 @@
+// The web poster against the fake web service: the fresh poster (201) with
+// its slot rotation and cache, the cached poster (202), and every way an
+// answer can fail or come too late.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/globals.h"
+#include "app/settings_keys.h"
+#include "engine/image/image.h"
+#include "engine/render/texture.h"
+#include "engine/scene/sprite.h"
+#include "engine/storage/user_default.h"
+#include "engine/ui/button.h"
+#include "popup_test_support.h"
+#include "popups/ring_alert.h"
+#include "popups/web_service_host.h"
+#include "support/web_service_fixture.h"
+
+namespace {
+
+using bwtest::FakeWebService;
+
+std::string storeLink(int slot, const char* version = "a") {
+    return "https://store.example.com/poster" + std::to_string(slot) + version;
+}
+
+class RingAlertTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        deviceOrientation = 2;
+        isSplash = true;
+        setOnline(true);
+        store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+    }
+
+    static bw::UserDefault* store() { return bw::UserDefault::getInstance(); }
+    static bool cached(int slot) { return store()->getBoolForKey(bw::format("isWebPosterLoadedInCache%d", slot)); }
+    static std::string linkOf(int slot) { return store()->getStringForKey(bw::format("webPosterGameLink%d", slot)); }
+    static int turn() { return store()->getIntegerForKey(settings::kPosterTurnIndex); }
+
+    std::string file(const std::string& name) const { return writableDir + name; }
+    bool fileExists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    bw::Size imageSize(const std::string& name) const {
+        bw::Image image;
+        if (!image.initWithImageFile(file(name))) return bw::Size();
+        return bw::Size(float(image.getWidth()), float(image.getHeight()));
+    }
+
+    // A banner list with one offer per slot; poster n is (680 + 10n) x (900 + 10n).
+    void serveAllSlots(const char* version = "a") {
+        std::map<int, std::vector<FakeWebService::Offer>> slots;
+        for (int n = 1; n <= 5; ++n) slots[n] = {web.servePoster(n, storeLink(n, version), 680 + 10 * n, 900 + 10 * n)};
+        web.serveBannerList(FakeWebService::bannerListJson(slots));
+    }
+
+    RingAlert* openFresh() {
+        isSplash = true;
+        // The title leaves its input on and guards its own handlers; this
+        // opener has a menu, so it switches its input off.
+        return open<RingAlert>(AlertIndex, RingAlert::kFreshPoster, 102, 102);
+    }
+    RingAlert* posterOnScene() const { return dynamic_cast<RingAlert*>(opener->getChildByTag(102)); }
+    bool waitShown(RingAlert* poster) {
+        return waitFor([&] { return posterOnScene() != poster || poster->getPosterSprite()->isVisible(); }) &&
+               posterOnScene() == poster;
+    }
+    bool waitGone() { return waitFor([&] { return posterOnScene() == nullptr; }); }
+
+    // A whole fresh-poster visit: shown, dropped in (and saved), closed.
+    void visitAndClose() {
+        RingAlert* poster = openFresh();
+        ASSERT_TRUE(poster);
+        ASSERT_TRUE(waitShown(poster));
+        tick(0.9f);
+        tap(centreOf(poster->getCloseButton()));
+        tick(1.1f);
+        ASSERT_EQ(posterOnScene(), nullptr);
+    }
+
+    FakeWebService web;
+};
+
+TEST_F(RingAlertTest, FirstVisitDownloadsShowsSavesAndClosesSlotOne) {
+    serveAllSlots();
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(poster);
+    EXPECT_FALSE(poster->getPosterSprite()->isVisible());
+    ASSERT_TRUE(waitShown(poster));
+    EXPECT_EQ(web.server().requests(), (std::vector<std::string>{FakeWebService::kBannerPath, "/img/poster1.png"}));
+    EXPECT_EQ(isWebPosterLoaded, 1);
+    EXPECT_EQ(poster->getPosterSprite()->getTexture()->getContentSize(), bw::Size(690, 910));
+    EXPECT_EQ(linkOf(1), storeLink(1));
+    EXPECT_FALSE(cached(1));
+    EXPECT_TRUE(findSprite("black_screen.png", poster));
+
+    tick(0.9f);  // the drop-in ends with the rendering
+    EXPECT_EQ(poster->getPosterSprite()->getPosition(), bw::Vec2(384, 512));
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(690, 910));
+    tick(0.1f);
+    EXPECT_EQ(poster->getBackdrop()->getOpacity(), 145);
+
+    clearSounds();
+    tap(centreOf(poster->getCloseButton()));
+    EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
+    EXPECT_TRUE(cached(1));
+    EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), 1);
+    EXPECT_EQ(turn(), 2);
+    tick(0.9f);
+    EXPECT_EQ(posterOnScene(), poster);
+    tick(0.2f);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    EXPECT_EQ(isWebPosterLoaded, 2);
+    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(RingIndex, 0);  // taken by the opener's checkSchedule
+    EXPECT_TRUE(openerInputOn());
+}
+
+TEST_F(RingAlertTest, TheBannerAnswerIsWrittenByteForByte) {
+    serveAllSlots();
+    std::string answer = FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}});
+    web.serveBannerList(answer);
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    EXPECT_EQ(readFile("bannerFile.json"), answer);
+    EXPECT_EQ(poster->getAnswerPath(), file("bannerFile.json"));
+}
+
+TEST_F(RingAlertTest, SlotsTurnOverSixVisitsAndTheSixthComesFromTheCache) {
+    serveAllSlots();
+    for (int visit = 1; visit <= 6; ++visit) {
+        SCOPED_TRACE(visit);
+        const int slot = visit <= 5 ? visit : 1;
+        EXPECT_EQ(turn(), slot);
+        web.server().clearRequests();
+        visitAndClose();
+        EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), slot);
+        EXPECT_EQ(turn(), slot == 5 ? 1 : slot + 1);
+        EXPECT_TRUE(cached(slot));
+        EXPECT_EQ(imageSize("webPoster" + std::to_string(slot) + ".png"), bw::Size(680 + 10 * slot, 900 + 10 * slot));
+        const bool fromCache = visit == 6;
+        EXPECT_EQ(web.server().requestCount("/img/poster" + std::to_string(slot) + ".png"), fromCache ? 0 : 1);
+    }
+}
+
+TEST_F(RingAlertTest, ACachedPosterIsShownAtTheSizeItWasSavedAt) {
+    setVisibleSize(1536, 2048);  // scaleMin 2
+    startOpener();
+    serveAllSlots();
+    RingAlert* first = openFresh();
+    ASSERT_TRUE(waitShown(first));
+    tick(0.9f);
+    const bw::Rect freshBox = first->getPosterSprite()->getBoundingBox();
+    const bw::Vec2 freshClose = centreOf(first->getCloseButton());
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(1380, 1820));
+    tap(freshClose);
+    tick(1.1f);
+
+    store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+    web.server().clearRequests();
+    RingAlert* again = openFresh();
+    ASSERT_TRUE(waitShown(again));
+    tick(0.9f);
+    EXPECT_EQ(web.server().requestCount("/img/poster1.png"), 0);
+    EXPECT_EQ(again->getPosterSprite()->getTexture()->getContentSize(), bw::Size(1380, 1820));
+    const bw::Rect cachedBox = again->getPosterSprite()->getBoundingBox();
+    EXPECT_FLOAT_EQ(cachedBox.size.width, freshBox.size.width);
+    EXPECT_FLOAT_EQ(cachedBox.size.height, freshBox.size.height);
+    EXPECT_NEAR(centreOf(again->getCloseButton()).x, freshClose.x, 0.01);
+    EXPECT_NEAR(centreOf(again->getCloseButton()).y, freshClose.y, 0.01);
+}
+
+TEST_F(RingAlertTest, AChangedLinkDownloadsAgainAndUnmarksTheSlotMeanwhile) {
+    serveAllSlots();
+    visitAndClose();
+    ASSERT_TRUE(cached(1));
+    store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+    web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1, "b"), 720, 930)}}}));
+    bwtest::LoopbackResponse held;
+    auto bytes = FakeWebService::png(720, 930);
+    held.body.assign(bytes.begin(), bytes.end());
+    held.contentType = "image/png";
+    held.hold = true;
+    web.server().serve("/img/poster1.png", held);
+
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return linkOf(1) == storeLink(1, "b"); }));
+    EXPECT_FALSE(cached(1));  // the file still holds the old poster
+    web.server().releaseHeld();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.9f);
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(720, 930));
+    tap(centreOf(poster->getCloseButton()));
+    EXPECT_TRUE(cached(1));
+}
+
+TEST_F(RingAlertTest, ATapOnTheFreshPosterOpensItsStoreLinkAndLeavesItOpen) {
+    serveAllSlots();
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.9f);
+    javaCalls();
+    AlertIndexEx = 51;
+    tap(centreOf(poster->getPosterSprite()));
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showMoreApps(" + storeLink(1) + ")"}));
+    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_EQ(webPosterGameLink, storeLink(1));
+    tick(1);
+    EXPECT_EQ(posterOnScene(), poster);
+    EXPECT_EQ(turn(), 1);
+    EXPECT_FALSE(cached(1));
+}
+
+TEST_F(RingAlertTest, ALinkThatIsNotAWebAddressIsNotOpened) {
+    auto offer = web.servePoster(1, "javascript:alert(1)");
+    web.serveBannerList(FakeWebService::bannerListJson({{1, {offer}}}));
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.9f);
+    javaCalls();
+    tap(centreOf(poster->getPosterSprite()));
+    EXPECT_TRUE(javaCalls().empty());
+}
+
+TEST_F(RingAlertTest, TheCachedPosterOnTheEatingSceneShrinksAwayAndChangesNothing) {
+    serveAllSlots();
+    visitAndClose();
+    isWebPosterLoaded = 3;
+    web.server().clearRequests();
+    RingAlert* poster = open<RingAlert>(AlertIndex, RingAlert::kCachedPoster, 102, 102);
+    ASSERT_TRUE(poster);
+    EXPECT_TRUE(poster->getPosterSprite()->isVisible());
+    EXPECT_EQ(poster->getPosterSlot(), 1);
+    tick(0.9f);
+    EXPECT_TRUE(web.server().requests().empty());
+    javaCalls();
+    tap(centreOf(poster->getPosterSprite()));
+    EXPECT_TRUE(javaCalls().empty());
+    tap(centreOf(poster->getCloseButton()));
+    tick(0.5f);
+    EXPECT_EQ(posterOnScene(), poster);
+    EXPECT_FALSE(openerInputOn());
+    tick(0.2f);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    EXPECT_TRUE(openerInputOn());
+    EXPECT_EQ(turn(), 2);
+    EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), 1);
+    EXPECT_EQ(isWebPosterLoaded, 3);
+    EXPECT_EQ(AlertIndex, 0);
+}
+
+TEST_F(RingAlertTest, ACachedPosterThatIsNotMarkedClosesAtOnce) {
+    store()->setIntegerForKey(settings::kLastPosterWas, 2);
+    RingAlert* poster = open<RingAlert>(AlertIndex, RingAlert::kCachedPoster, 102, 102);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(AlertIndex, 0);
+    tickFrames(2);
+    EXPECT_EQ(posterOnScene(), nullptr);  // nothing left to block the scene's touches
+    EXPECT_TRUE(openerInputOn());
+}
+
+TEST_F(RingAlertTest, AMarkedButUnreadableCacheClearsEveryMark) {
+    for (int n = 1; n <= 5; ++n) store()->setBoolForKey(bw::format("isWebPosterLoadedInCache%d", n), true);
+    store()->setIntegerForKey(settings::kLastPosterWas, 3);
+    writeFile("webPoster3.png", "not a png");
+    open<RingAlert>(AlertIndex, RingAlert::kCachedPoster, 102, 102);
+    tickFrames(2);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(cached(n)) << n;
+    EXPECT_TRUE(openerInputOn());
+}
+
+TEST_F(RingAlertTest, AFreshPosterThatCannotGoOnlineClosesAtOnce) {
+    setOnline(false);
+    openFresh();
+    tickFrames(2);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(RingIndex, 0);
+    EXPECT_TRUE(web.server().requests().empty());
+}
+
+struct BannerCase {
+    const char* name;
+    int status;  // 0: no route (404), -1: refused connection
+    std::string body;
+    bool written;  // the answer reaches "bannerFile.json"
+};
+
+TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot) {
+    const BannerCase cases[] = {
+        {"not found", 0, "", false},
+        {"server error", 500, "<html>500</html>", false},
+        {"refused", -1, "", false},
+        {"two bytes", 200, "{}", true},
+        {"empty", 200, "", true},
+        {"error page", 200, "<html><body>oops</body></html>", true},
+        {"malformed", 200, R"({"banner1":[{"bannerportrait":"http://x/)", true},
+        {"not an object", 200, R"(["banner1"])", true},
+        {"slot missing", 200, R"({"banner2":[]})", true},
+        {"slot mistyped", 200, R"({"banner1":{"bannerportrait":"http://x/p.png"}})", true},
+        {"link missing", 200, R"({"banner1":[{"bannerportrait":"http://x/p.png"}]})", true},
+        {"image mistyped", 200, R"({"banner1":[{"bannerportrait":7,"ituneslink":"https://s/1"}]})", true},
+        {"slot empty", 200, R"({"banner1":[]})", true},
+        {"image not a web address", 200, R"({"banner1":[{"bannerportrait":"file:///etc/passwd","ituneslink":"https://s/1"}]})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("bannerFile.json", "old answer");
+        web.server().clearRequests();
+        if (c.status == -1) {
+            FakeWebService::pointGameAtRefusedPort();
+        } else {
+            setWebServiceHost(web.server().baseUrl());
+            if (c.status == 0) {
+                web.server().remove(FakeWebService::kBannerPath);
+            } else {
+                web.serveBannerList(c.body, c.status);
+            }
+        }
+        RingAlert* poster = openFresh();
+        ASSERT_TRUE(poster);
+        ASSERT_TRUE(waitGone());
+        tickFrames(1);
+        EXPECT_EQ(AlertIndex, 0);
+        EXPECT_EQ(RingIndex, 0);
+        EXPECT_EQ(turn(), 1);
+        EXPECT_FALSE(cached(1));
+        EXPECT_EQ(readFile("bannerFile.json"), c.written ? c.body : "old answer");
+        EXPECT_EQ(web.server().requests().size(), c.status == -1 ? 0u : 1u);
+        EXPECT_FALSE(fileExists("webPoster1.png"));
+    }
+}
+
+TEST_F(RingAlertTest, AFailedOrUndecodablePosterImageIsNeitherShownNorCached) {
+    struct ImageCase {
+        const char* name;
+        bwtest::LoopbackResponse response;
+    };
+    auto png = FakeWebService::png(690, 910);
+    std::string whole(png.begin(), png.end());
+    bwtest::LoopbackResponse truncated;
+    truncated.body = whole.substr(0, whole.size() / 2);
+    bwtest::LoopbackResponse text;
+    text.body = "<html>not an image</html>";
+    bwtest::LoopbackResponse missing;
+    missing.status = 404;
+    bwtest::LoopbackResponse dropped;
+    dropped.body = whole;
+    dropped.dropAfter = whole.size() / 3;
+    const ImageCase cases[] = {{"truncated", truncated}, {"not an image", text}, {"404", missing}, {"dropped", dropped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        isWebPosterLoaded = 3;
+        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}}));
+        web.server().serve("/img/poster1.png", c.response);
+        RingAlert* poster = openFresh();
+        ASSERT_TRUE(poster);
+        ASSERT_TRUE(waitGone());
+        EXPECT_EQ(isWebPosterLoaded, 2);
+        EXPECT_EQ(AlertIndex, 0);
+        EXPECT_FALSE(fileExists("webPoster1.png"));
+        EXPECT_FALSE(cached(1));
+        EXPECT_EQ(linkOf(1), storeLink(1));
+        EXPECT_EQ(turn(), 1);
+    }
+}
+
+TEST_F(RingAlertTest, APosterImageAfterThePlayerLeftTheTitleIsDropped) {
+    serveAllSlots();
+    bwtest::LoopbackResponse held;
+    auto png = FakeWebService::png(690, 910);
+    held.body.assign(png.begin(), png.end());
+    held.hold = true;
+    web.server().serve("/img/poster1.png", held);
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+    isSplash = false;  // Play was tapped
+    web.server().releaseHeld();
+    ASSERT_TRUE(waitFor([] { return AlertIndex == 0; }));
+    EXPECT_EQ(posterOnScene(), poster);
+    EXPECT_FALSE(poster->getPosterSprite()->isVisible());
+    tickFrames(1);
+    EXPECT_TRUE(openerInputOn());  // the signal was raised in the opener's scene
+    EXPECT_FALSE(fileExists("webPoster1.png"));
+}
+
+TEST_F(RingAlertTest, AnswersThatOutliveTheirSceneDoNothing) {
+    for (const char* heldPath : {FakeWebService::kBannerPath, "/img/poster1.png"}) {
+        SCOPED_TRACE(heldPath);
+        std::filesystem::remove(file("bannerFile.json"));
+        serveAllSlots();
+        bwtest::LoopbackResponse held;
+        if (std::string(heldPath) == FakeWebService::kBannerPath) {
+            held.body = FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}});
+        } else {
+            auto png = FakeWebService::png(690, 910);
+            held.body.assign(png.begin(), png.end());
+        }
+        held.hold = true;
+        web.server().serve(heldPath, held);
+        const int answeredBefore = web.server().answeredCount();
+        openFresh();
+        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+        const bool bannerWritten = fileExists("bannerFile.json");
+        startOpener();  // the scene goes, and its poster with it
+        tick(2);
+        opener->TouchStatus(false);
+        web.server().releaseHeld();
+        web.server().waitForAnswered(answeredBefore + 1);
+        settle();
+        EXPECT_EQ(RingIndex, 0);
+        EXPECT_FALSE(openerInputOn());
+        EXPECT_EQ(fileExists("bannerFile.json"), bannerWritten);
+        EXPECT_FALSE(fileExists("webPoster1.png"));
+        EXPECT_EQ(isWebPosterLoaded, 3);
+        AlertIndex = 0;
+    }
+}
+
+}  // namespace
