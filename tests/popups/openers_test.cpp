@@ -22,6 +22,9 @@ protected:
         for (bw::Node* c : opener->getChildren()) n += dynamic_cast<Popup*>(c) != nullptr;
         return n;
     }
+    // A member, so that it outlives the engine's reset (which closes the
+    // HTTP client's connections to it).
+    bwtest::FakeWebService web;
 };
 
 TEST_F(OpenersTest, TheBackKeyInAStepOpensTheInGameExitAlertOnce) {
@@ -47,7 +50,6 @@ TEST_F(OpenersTest, TheBackKeyInAStepOpensTheInGameExitAlertOnce) {
 }
 
 TEST_F(OpenersTest, TheMoreGamesButtonOpensTheHeldListAtOnce) {
-    bwtest::FakeWebService web;
     setOnline(true);
     isSplash = true;
     web.serveGames(16);

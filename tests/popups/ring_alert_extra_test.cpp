@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
 #include "engine/scene/sprite.h"
 #include "popup_test_support.h"
@@ -233,6 +234,22 @@ TEST_F(RingAlertExtraTest, SocialCloseEndsWithTheSignal) {
     EXPECT_EQ(AlertIndexEx, 0);
     EXPECT_TRUE(openerInputOn());
     EXPECT_EQ(RingIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The eating scene switches the engine's whole dispatcher off while an
+// alert is open; the alert still answers.
+TEST_F(RingAlertExtraTest, TheAlertAnswersWithTheWholeDispatcherOff) {
+    auto* alert = openExit(1);
+    bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    tap(centreOf(alert->getCloseButton()));
+    EXPECT_EQ(AlertIndexEx, 0);
+    tick(0.3f);
+    EXPECT_FALSE(alertOpen());
+    bw::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 }
 
 }  // namespace

@@ -343,3 +343,30 @@ TEST_F(MoreGameTest, AnswersThatOutliveTheirSceneDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoreGameTest, TheTitlesHiddenCopyPreloadsEverything) {
+    web.serveGames(16);
+    RingAlert_MoreGame* list = openList();
+    list->setPosition(50000, 6000);
+    list->setScale(0);
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    EXPECT_EQ(texturesHeld(), 16);
+    EXPECT_EQ(listOnScene(), list);
+}
+
+TEST_F(MoreGameTest, ALandscapeListUsesTheLandscapeLayout) {
+    preload();
+    deviceOrientation = 1;
+    RingAlert_MoreGame* list = openList();
+    EXPECT_EQ(textureFileOf(list->getFrame()), "web_moregameAlert.png");
+    EXPECT_EQ(list->getBox(0)->getPosition(), bw::Vec2(210, 956));
+    EXPECT_EQ(list->getBox(3)->getPosition(), bw::Vec2(621, 828));
+    EXPECT_EQ(list->getBox(15)->getPosition(), bw::Vec2(621, 60));
+    EXPECT_EQ(list->getCloseButton()->getPosition(), bw::Vec2(788, 636));
+    EXPECT_EQ(list->getScrollView()->getContentSize().height, 435);
+    EXPECT_EQ(textureFileOf(list->getBox(0)->getNormalRenderer()), "game_box.png");
+}
+
+}  // namespace

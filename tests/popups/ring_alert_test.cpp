@@ -9,7 +9,9 @@
 
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "engine/director/director.h"
 #include "engine/image/image.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
@@ -427,6 +429,60 @@ TEST_F(RingAlertTest, AnswersThatOutliveTheirSceneDoNothing) {
         EXPECT_EQ(isWebPosterLoaded, 3);
         AlertIndex = 0;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class RingAlertLandscapeTest : public RingAlertTest {};
+
+TEST_F(RingAlertLandscapeTest, ALandscapeScreenShowsTheLandscapePosterInItsPlace) {
+    setVisibleSize(1024, 768);
+    startOpener();
+    deviceOrientation = 1;
+    FakeWebService::Offer offer{web.serveImage("land.png", FakeWebService::png(900, 700)),
+                                web.serveImage("port.png", FakeWebService::png(700, 900)), storeLink(1)};
+    web.serveBannerList(FakeWebService::bannerListJson({{1, {offer}}}));
+    RingAlert* poster = openFresh();
+    EXPECT_EQ(textureFileOf(poster->getPosterSprite()), "web_poster1.png");
+    EXPECT_EQ(poster->getCloseButton()->getPosition(), bw::Vec2(885, 655));
+    ASSERT_TRUE(waitShown(poster));
+    EXPECT_EQ(web.server().requestCount("/img/land.png"), 1);
+    EXPECT_EQ(web.server().requestCount("/img/port.png"), 0);
+    const float sx = 1024.0f / 768, sy = 768.0f / 1024;
+    tick(0.9f);
+    EXPECT_NEAR(poster->getPosterSprite()->getPositionX(), 512 * sx, 1e-3);
+    EXPECT_NEAR(poster->getPosterSprite()->getPositionY(), 384 * sy, 1e-3);
+    EXPECT_NEAR(poster->getPosterSprite()->getScale(), sy, 1e-5);
+    EXPECT_NEAR(poster->getBackdrop()->getPositionX(), 512 * sx, 1e-3);
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(static_cast<int>(900 * sy), static_cast<int>(700 * sy)));
+}
+
+TEST_F(RingAlertTest, ACloseDuringTheDropInStillSavesAndMarksTheSlot) {
+    serveAllSlots();
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.5f);
+    tap(centreOf(poster->getCloseButton()));
+    EXPECT_FALSE(cached(1));  // not saved yet
+    tick(0.4f);
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(690, 910));
+    EXPECT_TRUE(cached(1));
+    tick(0.7f);
+    EXPECT_EQ(posterOnScene(), nullptr);
+}
+
+TEST_F(RingAlertTest, TheCloseButtonAnswersWithTheWholeDispatcherOff) {
+    serveAllSlots();
+    visitAndClose();
+    RingAlert* poster = open<RingAlert>(AlertIndex, RingAlert::kCachedPoster, 102, 102);
+    bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    tick(0.9f);
+    tap(centreOf(poster->getCloseButton()));
+    tick(0.7f);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    bw::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 }
 
 }  // namespace
