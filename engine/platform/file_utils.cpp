@@ -1,5 +1,6 @@
 #include "engine/platform/file_utils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,9 @@ namespace {
 
 // Larger files are refused rather than read into memory.
 constexpr long long kMaxReadBytes = 256LL * 1024 * 1024;
+// A write goes to "<target>.tmp.XXXXXX" first (mkstemp fills the X's).
+constexpr const char* kTempInfix = ".tmp.";
+constexpr std::size_t kTempSuffixLength = 6;
 
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -184,7 +188,7 @@ bool FileUtils::writeBytesToFile(const std::uint8_t* data, std::size_t size, con
         log("FileUtils: cannot create directory %s: %s", dir.c_str(), std::strerror(errno));
         return false;
     }
-    std::string temp = target + ".tmp.XXXXXX";
+    std::string temp = target + kTempInfix + std::string(kTempSuffixLength, 'X');
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         log("FileUtils: cannot create a temporary file for %s: %s", target.c_str(), std::strerror(errno));
@@ -219,6 +223,29 @@ bool FileUtils::removeFile(const std::string& path) const {
     std::string target = resolveWritePath(path);
     if (target.empty()) return false;
     return ::unlink(target.c_str()) == 0;
+}
+
+int FileUtils::removeUnfinishedWrites(const std::string& path) const {
+    std::string target = resolveWritePath(path);
+    if (target.empty() || target.back() == '/') return 0;
+    std::string dir = parentDirectory(target);
+    std::string prefix = target.substr(target.find_last_of('/') + 1) + kTempInfix;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTempSuffixLength && name.compare(0, prefix.size(), prefix) == 0)
+            leftovers.push_back(dir + "/" + name);
+    }
+    ::closedir(listing);
+    int removed = 0;
+    for (const std::string& leftover : leftovers) {
+        if (!isRegularFile(leftover) || ::unlink(leftover.c_str()) != 0) continue;
+        log("FileUtils: removed unfinished write %s", leftover.c_str());
+        ++removed;
+    }
+    return removed;
 }
 
 }  // namespace bw

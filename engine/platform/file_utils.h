@@ -32,6 +32,10 @@ public:
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeBytesToFile(const std::uint8_t* data, std::size_t size, const std::string& path) const;
     bool removeFile(const std::string& path) const;
+    // Deletes the temporary files that writes of `path` killed before their
+    // rename left behind (the file itself still holds the state before such
+    // a write); one log line per file. Returns how many went.
+    int removeUnfinishedWrites(const std::string& path) const;
 
     FileUtils();
 

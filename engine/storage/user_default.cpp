@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -26,32 +27,6 @@ std::string errnoText() { return std::strerror(errno); }
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// mkdir -p; true when the directory exists afterwards.
-bool makeDirectories(const std::string& dir) {
-    std::string partial;
-    for (std::size_t pos = 0; pos != std::string::npos;) {
-        pos = dir.find('/', pos + 1);
-        partial = dir.substr(0, pos);
-        if (partial.empty() || partial == "/") continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 enum class ReadResult { kOk, kMissing, kUnreadable };
@@ -105,6 +80,12 @@ struct UserDefault::Impl {
     void ensureLoaded() {
         std::string dir = FileUtils::getInstance()->getWritablePath();
         if (!dir.empty() && dir.back() != '/') dir += '/';
+        // Absolute, so the path handed to FileUtils is not put under the
+        // writable directory a second time.
+        if (!dir.empty() && dir[0] != '/') {
+            char cwd[PATH_MAX];
+            if (::getcwd(cwd, sizeof cwd)) dir = std::string(cwd) + "/" + dir;
+        }
         if (loaded && dir == loadedDir) return;
         load(dir);
     }
@@ -121,13 +102,9 @@ struct UserDefault::Impl {
             return;
         }
         const std::string path = pathIn(dir);
-        // A temporary file left by a write that never finished is stale: the
-        // real file still holds the state before that write.
-        const std::string temp = path + ".tmp";
-        if (pathExists(temp)) {
-            log("UserDefault: removing unfinished write %s", temp.c_str());
-            ::unlink(temp.c_str());
-        }
+        // A write that never finished left only its temporary file; the real
+        // file still holds the state before that write.
+        FileUtils::getInstance()->removeUnfinishedWrites(path);
         std::string text;
         std::string error;
         switch (readWholeFile(path, text, error)) {
@@ -170,7 +147,7 @@ struct UserDefault::Impl {
         memoryOnly = true;
     }
 
-    // Writes the whole store through a temporary file and a rename.
+    // Writes the whole store through FileUtils' atomic write.
     bool save() {
         if (memoryOnly) return false;
         rapidjson::StringBuffer buffer;
@@ -178,38 +155,11 @@ struct UserDefault::Impl {
         writer.SetIndent(' ', 2);
         values.Accept(writer);
         const std::string path = pathIn(loadedDir);
-        const std::string temp = path + ".tmp";
-        std::string failure;
-        if (!makeDirectories(loadedDir.substr(0, loadedDir.size() - 1))) {
-            failure = "cannot create the directory: " + errnoText();
-        } else {
-            int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (fd < 0) {
-                failure = errnoText();
-            } else {
-                bool ok = writeAll(fd, buffer.GetString(), buffer.GetSize()) && ::fsync(fd) == 0;
-                if (!ok) failure = errnoText();
-                if (::close(fd) != 0 && ok) {
-                    ok = false;
-                    failure = errnoText();
-                }
-                if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-                    ok = false;
-                    failure = errnoText();
-                }
-                if (!ok) ::unlink(temp.c_str());
-            }
-        }
-        if (!failure.empty()) {
-            log("UserDefault: could not write %s: %s", path.c_str(), failure.c_str());
+        if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path)) {
+            log("UserDefault: could not write %s; the values stay in memory until a later write succeeds",
+                path.c_str());
             dirty = true;
             return false;
-        }
-        // The rename is durable once the directory entry is on disk.
-        int dirFd = ::open(loadedDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
         }
         dirty = false;
         return true;

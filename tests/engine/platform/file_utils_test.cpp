@@ -161,3 +161,28 @@ TEST_F(FileUtilsTest, CreatesTheWritableDirectoryOnFirstWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the leftovers of the named target's own killed writes go.
+TEST_F(FileUtilsTest, RemovesOnlyTheUnfinishedWritesOfTheNamedFile) {
+    const std::string dir = dir_ + "writable/";
+    ASSERT_TRUE(files()->writeStringToFile("{}", "singlegame.json"));
+    const char* leftovers[] = {"singlegame.json.tmp.a1B2c3", "singlegame.json.tmp.zzzzzz"};
+    const char* kept[] = {"singlegame.json", "singlegame.json.tmp.short", "singlegame.json.tmp.toolong7",
+                          "moregame.json.tmp.a1B2c3", "xsinglegame.json.tmp.a1B2c3", "singlegame.json.tmp"};
+    for (const char* name : leftovers) writeRaw(dir + name, "torn");
+    for (const char* name : kept)
+        if (std::string(name) != "singlegame.json") writeRaw(dir + name, "other");
+    bw::startLogCapture();
+    EXPECT_EQ(files()->removeUnfinishedWrites("singlegame.json"), 2);
+    EXPECT_TRUE(bw::logContains("removed unfinished write " + dir + "singlegame.json.tmp.a1B2c3"));
+    bw::stopLogCapture();
+    for (const char* name : leftovers) EXPECT_FALSE(files()->isFileExist(dir + name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(files()->isFileExist(dir + name)) << name;
+    EXPECT_EQ(files()->getStringFromFile("singlegame.json"), "{}");
+    EXPECT_EQ(files()->removeUnfinishedWrites(dir + "singlegame.json"), 0);
+    EXPECT_EQ(files()->removeUnfinishedWrites("missing_dir/singlegame.json"), 0);
+}
+
+}  // namespace

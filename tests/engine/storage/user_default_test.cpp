@@ -130,10 +130,10 @@ TEST_F(UserDefaultTest, StoringTheValueAlreadyHeldWritesNothing) {
 TEST_F(UserDefaultTest, ALeftoverTemporaryFileFromAKilledWriteIsIgnored) {
     store()->setIntegerForKey("getPosterTurnIndex", 3);
     // A write that was killed before its rename: a torn temporary file.
-    writeFile(path() + ".tmp", "{\"getPosterTurnIndex\": 4, \"isS");
+    writeFile(path() + ".tmp.Zq81xK", "{\"getPosterTurnIndex\": 4, \"isS");
     reload();
     EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
-    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_FALSE(fs::exists(path() + ".tmp.Zq81xK"));
     store()->setBoolForKey("isSound", true);
     reload();
     EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
@@ -279,6 +279,23 @@ TEST_F(UserDefaultTest, AProcessKilledWhileWritingLeavesAWholeFile) {
             ASSERT_EQ(store()->getStringForKey("pad" + std::to_string(i)).size(), 64u) << i;
     }
     EXPECT_GT(writesSeen, 0) << "the children were killed before any write finished";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserDefaultTest, ARelativeWritableDirectoryIsUsedOnce) {
+    char saved[PATH_MAX];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    bw::FileUtils::getInstance()->setWritablePath("relative");
+    store()->setIntegerForKey("getPosterTurnIndex", 4);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 4);
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(fs::exists(dir_ + "relative/" + bw::UserDefault::kFileName));
+    EXPECT_FALSE(fs::exists(dir_ + "relative/relative"));
 }
 
 }  // namespace
