@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <chrono>
 #include <memory>
@@ -22,6 +19,13 @@
 #include "support/loopback_server.h"
 #include "support/self_signed_certificate.h"
 #include "support/tick_until.h"
+
+namespace {
+// Set in a child process just before it exits; read by the leak checker.
+bool leakCheckOff = false;
+}  // namespace
+
+extern "C" int __lsan_is_turned_off() { return leakCheckOff ? 1 : 0; }
 
 namespace {
 
@@ -304,40 +308,27 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightIsQuickAndSilent) {
 }
 
 // A process that exits with a transfer in flight stops its worker before
-// the engine's statics go: it exits at once, without a crash.
+// the engine's statics go: it exits at once, without a crash. The child is
+// a fresh run of this program (not a bare fork of one with server threads,
+// whose locks could be held at the fork), with a server of its own.
 TEST_F(HttpClientTest, AProcessExitsCleanlyWithATransferInFlight) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     LoopbackResponse slow;
     slow.hold = true;
     server_.serve("/slow", slow);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // the open request is left to the process's end
-#endif
-        auto* request = new HttpRequest();
-        request->setUrl(server_.url("/slow"));
-        request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
-        HttpClient::getInstance()->send(request);
-        request->release();
-        for (int i = 0; i < 20; ++i) {
-            bw::test::tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::exit(0);
-    }
-    ASSERT_TRUE(server_.waitForHeld(1));
-    int status = -1;
-    pid_t done = 0;
-    for (int i = 0; i < 500 && done == 0; ++i) {
-        done = ::waitpid(child, &status, WNOHANG);
-        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (done == 0) ::kill(child, SIGKILL);
-    ASSERT_EQ(done, child) << "the child hung at exit";
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    server_.releaseHeld();
+    EXPECT_EXIT(
+        {
+            auto* request = new HttpRequest();
+            request->setUrl(server_.url("/slow"));
+            request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
+            HttpClient::getInstance()->send(request);
+            request->release();
+            if (!bw::test::tickUntil([&] { return server_.waitForHeld(1, 0); }, 10)) std::_Exit(4);
+            ::alarm(10);  // a hang at exit ends in SIGALRM, not in the ctest timeout
+            leakCheckOff = true;  // the open request is left to the process's end
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // HTTPS against a server with a certificate made for 127.0.0.1: refused
