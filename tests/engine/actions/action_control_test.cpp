@@ -22,25 +22,17 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/engine_test.h"
+#include "test_actions.h"
 
 namespace bw {
 namespace {
 
-class ActionControlTest : public test::EngineTest {
+class ActionControlTest : public test::NodeOnStageTest {
 protected:
-    void SetUp() override {
-        test::EngineTest::SetUp();
-        scene_ = runEmptyScene();
-        test::tickFrames(1);
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
     Action* tagged(Action* a, int tag) {
         a->setTag(tag);
         return a;
     }
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
 };
 
 TEST_F(ActionControlTest, StopByTagOneAndAll) {

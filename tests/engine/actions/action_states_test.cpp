@@ -20,6 +20,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/engine_test.h"
+#include "test_actions.h"
 
 namespace bw {
 namespace {
@@ -164,14 +165,11 @@ std::vector<StateCase> stateCases() {
     };
 }
 
-class ActionStateTest : public test::EngineTest, public ::testing::WithParamInterface<StateCase> {};
+class ActionStateTest : public test::NodeOnStageTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(ActionStateTest, HalfWayAndExactEnd) {
     const StateCase& c = GetParam();
-    Scene* scene = runEmptyScene();
-    test::tickFrames(1);
-    Node* node = Node::create();
-    scene->addChild(node);
+    Node* node = node_;
     Look start;
     c.start(start);
     applyLook(node, start);

@@ -18,26 +18,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/engine_test.h"
+#include "test_actions.h"
 
 namespace bw {
 namespace {
 
-class ActionTimingTest : public test::EngineTest {
+class ActionTimingTest : public test::NodeOnStageTest {
 protected:
-    void SetUp() override {
-        test::EngineTest::SetUp();
-        scene_ = runEmptyScene();
-        test::tickFrames(1);
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
     // Ticks once and returns how many ticks have run since the node was made.
     int tick() {
         test::tickFrames(1);
         return ++ticks_;
     }
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
     int ticks_ = 0;
 };
 

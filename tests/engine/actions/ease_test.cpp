@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/engine_test.h"
+#include "test_actions.h"
 
 namespace bw {
 namespace {
@@ -41,14 +42,11 @@ struct EaseCase {
 
 void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 
-class EaseActionTest : public test::EngineTest, public ::testing::WithParamInterface<EaseCase> {};
+class EaseActionTest : public test::NodeOnStageTest, public ::testing::WithParamInterface<EaseCase> {};
 
 TEST_P(EaseActionTest, BendsTheMiddleAndLandsExactly) {
     const EaseCase& c = GetParam();
-    Scene* scene = runEmptyScene();
-    test::tickFrames(1);
-    Node* node = Node::create();
-    scene->addChild(node);
+    Node* node = node_;
     node->runAction(c.make(MoveBy::create(1, {1000, 0})));
     test::tickFrames(30);
     EXPECT_NEAR(node->getPositionX(), c.mid * 1000, 0.1f);
@@ -58,7 +56,7 @@ TEST_P(EaseActionTest, BendsTheMiddleAndLandsExactly) {
 
     // The reverse undoes the move and also lands exactly.
     Node* back = Node::create();
-    scene->addChild(back);
+    scene_->addChild(back);
     back->setPosition(1000, 0);
     RefPtr<ActionEase> forward(c.make(MoveBy::create(1, {1000, 0})));
     auto* reversed = forward->reverse();

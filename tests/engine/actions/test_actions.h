@@ -5,8 +5,24 @@
 
 #include "engine/actions/action.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "support/engine_test.h"
 
 namespace bw::test {
+
+// A running scene, ticked once, with a plain node on it to run actions on.
+class NodeOnStageTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene_ = runEmptyScene();
+        tickFrames(1);
+        node_ = Node::create();
+        scene_->addChild(node_);
+    }
+    Scene* scene_ = nullptr;
+    Node* node_ = nullptr;
+};
 
 // Moves its target by `delta` over its duration and records every update.
 class TestMove : public ActionInterval {
