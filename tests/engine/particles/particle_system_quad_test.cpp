@@ -284,16 +284,28 @@ TEST_F(ParticleSystemQuadTest, TakesAnotherSpritesTextureAndStartSize) {
     EXPECT_GT(system->getTexture()->getPixelsWide(), 0);
 }
 
-TEST_F(ParticleSystemQuadTest, AutoRemoveTakesAFinishedSystemOutOfTheTree) {
+TEST_F(ParticleSystemQuadTest, AutoRemoveTakesAFinishedSystemOutOfTheTreeOnlyWhenOn) {
     ParticleConfig c = simple();
     c.duration = 0.1f;
     c.life = 0.2f;
-    bw::RefPtr<ParticleSystemQuad> system(add(ParticleSystemQuad::createWithConfig(c)));
-    system->setAutoRemoveOnFinish(true);
-    bw::test::tickSeconds(0.2);
-    EXPECT_EQ(system->getParent(), scene);
-    bw::test::tickSeconds(0.3);
-    EXPECT_EQ(system->getParent(), nullptr);
+    for (bool autoRemove : {false, true}) {
+        SCOPED_TRACE(autoRemove ? "auto-remove on" : "auto-remove off (the default)");
+        bw::RefPtr<ParticleSystemQuad> system(add(ParticleSystemQuad::createWithConfig(c)));
+        EXPECT_FALSE(system->isAutoRemoveOnFinish());
+        if (autoRemove) system->setAutoRemoveOnFinish(true);
+        bw::test::tickSeconds(0.2);
+        EXPECT_EQ(system->getParent(), scene);
+        bw::test::tickSeconds(0.3);
+        EXPECT_EQ(system->getParticleCount(), 0u);
+        EXPECT_EQ(system->getParent(), autoRemove ? nullptr : scene);
+        if (!autoRemove) {
+            // A finished system left in the tree starts again on reset.
+            system->resetSystem();
+            bw::test::tickSeconds(0.05);
+            EXPECT_GT(system->getParticleCount(), 0u);
+            system->removeFromParent();
+        }
+    }
 }
 
 TEST_F(ParticleSystemQuadTest, DrawsEachParticleAsAQuadWithItsTextureAndColour) {
