@@ -246,7 +246,9 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (!parent_) {
+    // The same z-order again changes nothing: the node keeps its place
+    // among its equals.
+    if (!parent_ || z == localZOrder_) {
         localZOrder_ = z;
         return;
     }

@@ -74,9 +74,14 @@ TEST_F(NodeTest, ChildrenSortByZOrderThenArrival) {
 TEST_F(NodeTest, ChangingZOrderMovesBehindEqualsAddedEarlier) {
     Node* parent = Node::create();
     for (int i = 0; i < 3; ++i) parent->addChild(Node::create(), 0, i);
+    parent->getChildByTag(0)->setLocalZOrder(0);  // the same z-order: it keeps its place
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{0, 1, 2}));
+    parent->getChildByTag(0)->setLocalZOrder(1);
     parent->getChildByTag(0)->setLocalZOrder(0);  // now the latest arrival at z 0
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{1, 2, 0}));
     parent->getChildByTag(2)->setLocalZOrder(-1);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 1, 0}));
+    parent->getChildByTag(1)->setLocalZOrder(-1);  // drawn after the node already at z -1
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 1, 0}));
 }
 
