@@ -128,6 +128,9 @@ TEST_F(NodeTest, BoundingBoxInParentSpace) {
         {"half turn about the centre", {50, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 180, {40, 45, 20, 10}},
         {"negative scale flips", {0, 0}, {0, 0}, {20, 10}, -1, 1, 0, {-20, 0, 20, 10}},
         {"scale 0 keeps an empty box at the anchor", {30, 40}, {0.5f, 0.5f}, {20, 10}, 0, 0, 0, {30, 40, 0, 0}},
+        {"eighth turn encloses the corners", {0, 0}, {0.5f, 0.5f}, {20, 10}, 1, 1, 45,
+         {-10.606602f, -10.606602f, 21.213203f, 21.213203f}},
+        {"scaled then turned", {0, 0}, {0, 0}, {10, 10}, 2, 1, -90, {-10, 0, 10, 20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +146,42 @@ TEST_F(NodeTest, BoundingBoxInParentSpace) {
         EXPECT_NEAR(box.size.width, c.expected.size.width, 1e-4);
         EXPECT_NEAR(box.size.height, c.expected.size.height, 1e-4);
     }
+}
+
+// The box is in the parent's space: the parent's own transform does not
+// change it, and a grandchild's box stays in its parent's space too.
+TEST_F(NodeTest, NestedBoundingBoxesStayInTheirParentsSpace) {
+    Node* root = Node::create();
+    root->setPosition(300, 200);
+    root->setScale(2);
+    root->setRotation(30);
+    Node* mid = Node::create();
+    mid->setContentSize({40, 20});
+    mid->setPosition(10, 0);
+    mid->setRotation(90);
+    root->addChild(mid);
+    Node* leaf = Node::create();
+    leaf->setContentSize({4, 4});
+    leaf->setAnchorPoint({0.5f, 0.5f});
+    leaf->setPosition(20, 10);
+    leaf->setScale(3);
+    mid->addChild(leaf);
+    const Rect midBox = mid->getBoundingBox();
+    EXPECT_NEAR(midBox.origin.x, 10, 1e-4);
+    EXPECT_NEAR(midBox.origin.y, -40, 1e-4);
+    EXPECT_NEAR(midBox.size.width, 20, 1e-4);
+    EXPECT_NEAR(midBox.size.height, 40, 1e-4);
+    const Rect leafBox = leaf->getBoundingBox();
+    EXPECT_NEAR(leafBox.origin.x, 14, 1e-4);
+    EXPECT_NEAR(leafBox.origin.y, 4, 1e-4);
+    EXPECT_NEAR(leafBox.size.width, 12, 1e-4);
+    EXPECT_NEAR(leafBox.size.height, 12, 1e-4);
+    // The leaf's centre in the world goes through both parents.
+    const Vec2 centre = leaf->convertToWorldSpace({2, 2});
+    const Vec2 viaMid = mid->getNodeToParentTransform().apply(Vec2(20, 10));
+    const Vec2 viaRoot = root->getNodeToParentTransform().apply(viaMid);
+    EXPECT_NEAR(centre.x, viaRoot.x, 1e-3);
+    EXPECT_NEAR(centre.y, viaRoot.y, 1e-3);
 }
 
 TEST_F(NodeTest, RotationIsClockwiseInDegrees) {
