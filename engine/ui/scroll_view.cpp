@@ -337,24 +337,26 @@ void ScrollView::drawOverContent(Renderer& renderer, const AffineTransform& node
     QuadDesc bar;
     bar.color = Color3B(80, 80, 80);
     bar.opacity = kScrollBarOpacity;
+    // Along one axis: the bar's length in proportion to the part of the
+    // container that shows, and where it starts (0 at the bottom or left);
+    // none when everything shows.
+    auto span = [](float view, float content, float scrolled, float& length, float& start) {
+        if (content <= view) return false;
+        length = view * view / content;
+        start = (view - length) * std::clamp(-scrolled / (content - view), 0.f, 1.f);
+        return true;
+    };
+    float length = 0, start = 0;
     bool vertical = direction_ == Direction::kVertical || direction_ == Direction::kBoth;
     bool horizontal = direction_ == Direction::kHorizontal || direction_ == Direction::kBoth;
-    if (vertical && inner.height > contentSize_.height) {
-        float length = contentSize_.height * contentSize_.height / inner.height;
-        float travel = contentSize_.height - length;
-        float range = inner.height - contentSize_.height;
-        float shown = std::clamp(-offset.y / range, 0.f, 1.f);  // 0 at the bottom
+    if (vertical && span(contentSize_.height, inner.height, offset.y, length, start)) {
         bar.size = Size(kScrollBarWidth, length);
-        bar.offset = Vec2(contentSize_.width - kScrollBarWidth, travel * shown);
+        bar.offset = Vec2(contentSize_.width - kScrollBarWidth, start);
         renderer.drawQuad(bar, nodeToWorld);
     }
-    if (horizontal && inner.width > contentSize_.width) {
-        float length = contentSize_.width * contentSize_.width / inner.width;
-        float travel = contentSize_.width - length;
-        float range = inner.width - contentSize_.width;
-        float shown = std::clamp(-offset.x / range, 0.f, 1.f);  // 0 at the left
+    if (horizontal && span(contentSize_.width, inner.width, offset.x, length, start)) {
         bar.size = Size(length, kScrollBarWidth);
-        bar.offset = Vec2(travel * shown, 0);
+        bar.offset = Vec2(start, 0);
         renderer.drawQuad(bar, nodeToWorld);
     }
 }

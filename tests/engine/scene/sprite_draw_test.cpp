@@ -107,4 +107,46 @@ TEST_F(SpriteDrawTest, ScrollViewClipsItsContentToTheView) {
     }
 }
 
+// The scroll bar: a thin bar at the right (vertical) or bottom (horizontal)
+// edge, as long as the share of the container that shows, placed by how far
+// the view is scrolled; none when switched off.
+TEST_F(SpriteDrawTest, ScrollBarShowsTheShareAndPlaceOfTheView) {
+    using Direction = bw::ScrollView::Direction;
+    struct Probe {
+        int x, y;
+        bool bar;
+    };
+    struct Case {
+        const char* what;
+        Direction direction;
+        bool enabled;
+        bw::Vec2 offset;
+        std::vector<Probe> probes;
+    } cases[] = {
+        // A 20 x 40 view over 20 x 160: a bar 4 wide and 10 long.
+        {"vertical at the top", Direction::kVertical, true, {0, -120}, {{18, 35, true}, {18, 25, false}, {10, 35, false}}},
+        {"vertical at the bottom", Direction::kVertical, true, {0, 0}, {{18, 5, true}, {18, 35, false}}},
+        {"vertical half way", Direction::kVertical, true, {0, -60}, {{18, 17, true}, {18, 5, false}, {18, 30, false}}},
+        {"vertical switched off", Direction::kVertical, false, {0, -120}, {{18, 35, false}, {18, 5, false}}},
+        // A 40 x 20 view over 160 x 20: a bar 4 high and 10 long.
+        {"horizontal at the left", Direction::kHorizontal, true, {0, 0}, {{5, 2, true}, {15, 2, false}, {5, 10, false}}},
+        {"horizontal at the right", Direction::kHorizontal, true, {-120, 0}, {{35, 2, true}, {5, 2, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool vertical = c.direction == Direction::kVertical;
+        bw::RefPtr<bw::ScrollView> view(bw::ScrollView::create());
+        view->setDirection(c.direction);
+        view->setContentSize(vertical ? bw::Size(20, 40) : bw::Size(40, 20));
+        view->setInnerContainerSize(vertical ? bw::Size(20, 160) : bw::Size(160, 20));
+        view->setInnerContainerPosition(c.offset);
+        view->setScrollBarEnabled(c.enabled);
+        bw::RenderTarget target;
+        target.resize(48, 48);
+        render(view.get(), target);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(target.pixelAt(p.x, p.y) != kNone, p.bar) << "at (" << p.x << ", " << p.y << ")";
+    }
+}
+
 }  // namespace
