@@ -31,17 +31,23 @@ Color4B RenderTarget::pixelAt(int x, int y) const {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+namespace {
+
+Renderer::PixelBox intersection(Renderer::PixelBox box, const Renderer::PixelBox& other) {
+    box.x0 = std::max(box.x0, other.x0);
+    box.y0 = std::max(box.y0, other.y0);
+    box.x1 = std::min(box.x1, other.x1);
+    box.y1 = std::min(box.y1, other.y1);
+    return box;
+}
+
+}  // namespace
+
+// Clips nest: each is cut down to the one it is pushed inside.
 void Renderer::pushClip(const Rect& worldRect) {
     PixelBox box{pixelEdge(worldRect.getMinX()), pixelEdge(worldRect.getMinY()), pixelEdge(worldRect.getMaxX()),
                  pixelEdge(worldRect.getMaxY())};
-    if (!clips_.empty()) {
-        const PixelBox& top = clips_.back();
-        box.x0 = std::max(box.x0, top.x0);
-        box.y0 = std::max(box.y0, top.y0);
-        box.x1 = std::min(box.x1, top.x1);
-        box.y1 = std::min(box.y1, top.y1);
-    }
-    clips_.push_back(box);
+    clips_.push_back(clips_.empty() ? box : intersection(box, clips_.back()));
 }
 
 void Renderer::popClip() {
@@ -50,14 +56,7 @@ void Renderer::popClip() {
 
 Renderer::PixelBox Renderer::clipBox() const {
     PixelBox box{0, 0, target_ ? target_->width : 0, target_ ? target_->height : 0};
-    if (!clips_.empty()) {
-        const PixelBox& top = clips_.back();
-        box.x0 = std::max(box.x0, top.x0);
-        box.y0 = std::max(box.y0, top.y0);
-        box.x1 = std::min(box.x1, top.x1);
-        box.y1 = std::min(box.y1, top.y1);
-    }
-    return box;
+    return clips_.empty() ? box : intersection(box, clips_.back());
 }
 
 }  // namespace bw
