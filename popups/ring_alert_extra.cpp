@@ -71,7 +71,10 @@ bool RingAlertExtra::init() {
     } else if (kind_ == kSocialAlert) {
         buildSocialAlert();
     } else {
+        // Nothing to show: close at once rather than leave a dark screen.
         bw::log("RingAlertExtra: no alert for selector %d", kind_);
+        RingIndex = kClosedSignal;
+        removeOnceAdded();
     }
     return true;
 }

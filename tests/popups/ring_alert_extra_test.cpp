@@ -253,3 +253,14 @@ TEST_F(RingAlertExtraTest, TheAlertAnswersWithTheWholeDispatcherOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RingAlertExtraTest, AnAlertWithoutASelectorClosesAtOnce) {
+    open<RingAlertExtra>(AlertIndexEx, 0, 101);
+    tickFrames(2);
+    EXPECT_FALSE(alertOpen());
+    EXPECT_TRUE(openerInputOn());
+}
+
+}  // namespace

@@ -370,3 +370,18 @@ TEST_F(MoreGameTest, ALandscapeListUsesTheLandscapeLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoreGameTest, AListFileThatCannotBeWrittenLeavesTheFeatureOff) {
+    web.serveGames(16);
+    std::filesystem::create_directory(writableDir + "moregame.json");
+    openList();
+    ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
+    tickFrames(1);
+    EXPECT_EQ(listOnScene(), nullptr);
+    EXPECT_TRUE(iconRequests().empty());
+    EXPECT_TRUE(openerInputOn());
+}
+
+}  // namespace

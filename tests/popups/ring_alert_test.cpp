@@ -486,3 +486,29 @@ TEST_F(RingAlertTest, TheCloseButtonAnswersWithTheWholeDispatcherOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A directory where the file must go: the write fails, whoever runs it.
+TEST_F(RingAlertTest, AnAnswerFileThatCannotBeWrittenClosesThePoster) {
+    serveAllSlots();
+    std::filesystem::create_directory(file("bannerFile.json"));
+    openFresh();
+    ASSERT_TRUE(waitGone());
+    EXPECT_TRUE(std::filesystem::is_directory(file("bannerFile.json")));
+    EXPECT_EQ(web.server().requestCount("/img/poster1.png"), 0);
+    EXPECT_EQ(AlertIndex, 0);
+    tickFrames(1);
+    EXPECT_TRUE(openerInputOn());
+}
+
+TEST_F(RingAlertTest, APosterThatCannotBeSavedIsNotMarkedCached) {
+    serveAllSlots();
+    std::filesystem::create_directory(file("webPoster1.png"));
+    visitAndClose();
+    EXPECT_FALSE(cached(1));
+    EXPECT_EQ(turn(), 2);
+    EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), 1);
+}
+
+}  // namespace
