@@ -8,6 +8,7 @@
 #include "engine/input/event_listener.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
+#include "engine/logging_scene.h"
 #include "support/engine_test.h"
 #include "../actions/test_actions.h"
 
@@ -19,39 +20,7 @@ protected:
     std::vector<std::string> log;  // outlives the scenes torn down by TearDown
 };
 
-// A scene that reports its lifecycle and its death.
-class ProbeScene : public Scene {
-public:
-    static ProbeScene* create(std::string name, std::vector<std::string>* log) {
-        auto* s = new ProbeScene();
-        s->init();
-        s->name_ = std::move(name);
-        s->log_ = log;
-        s->autorelease();
-        return s;
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        log_->push_back(name_ + ".enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        log_->push_back(name_ + ".finish");
-    }
-    void onExitTransitionDidStart() override {
-        Scene::onExitTransitionDidStart();
-        log_->push_back(name_ + ".exitStart");
-    }
-    void onExit() override {
-        Scene::onExit();
-        log_->push_back(name_ + ".exit");
-    }
-    ~ProbeScene() override { log_->push_back(name_ + ".dead"); }
-
-private:
-    std::string name_;
-    std::vector<std::string>* log_ = nullptr;
-};
+using ProbeScene = bw_test::LoggingScene;
 
 TEST_F(DirectorTest, DefaultsAndSettings) {
     Director* d = Director::getInstance();

@@ -6,46 +6,18 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_fade.h"
 #include "support/engine_test.h"
+#include "engine/logging_scene.h"
 #include "../actions/test_actions.h"
 
 namespace bw {
 namespace {
 
-class LoggingScene : public Scene {
-public:
-    static LoggingScene* create(std::string name, std::vector<std::string>* log) {
-        auto* s = new LoggingScene();
-        s->init();
-        s->name_ = std::move(name);
-        s->log_ = log;
-        s->autorelease();
-        return s;
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        note("enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        note("finish");
-    }
-    void onExitTransitionDidStart() override {
-        Scene::onExitTransitionDidStart();
-        note("exitStart");
-    }
-    void onExit() override {
-        Scene::onExit();
-        note("exit");
-    }
-    ~LoggingScene() override { note("dead"); }
+using bw_test::LoggingScene;
 
-private:
-    void note(const char* what) {
-        log_->push_back(name_ + "." + what + "@" + std::to_string(Director::getInstance()->getFrameCount()));
-    }
-    std::string name_;
-    std::vector<std::string>* log_ = nullptr;
-};
+// Every entry carries the frame it happened in.
+LoggingScene* loggingScene(std::string name, std::vector<std::string>* log) {
+    return LoggingScene::create(std::move(name), log, true);
+}
 
 class TransitionFadeTest : public test::EngineTest {
 protected:
@@ -54,13 +26,13 @@ protected:
 
 TEST_F(TransitionFadeTest, HandsOverAtTheEndOfTheFade) {
     Director* d = Director::getInstance();
-    LoggingScene* oldScene = LoggingScene::create("old", &log);
+    LoggingScene* oldScene = loggingScene("old", &log);
     d->runWithScene(oldScene);
     test::tickFrames(10);
     log.clear();
 
     // Built completely while the old scene still runs.
-    LoggingScene* newScene = LoggingScene::create("new", &log);
+    LoggingScene* newScene = loggingScene("new", &log);
     Layer* layer = Layer::create();
     newScene->addChild(layer);
     int steps = 0;
@@ -107,7 +79,7 @@ TEST_F(TransitionFadeTest, HandsOverAtTheEndOfTheFade) {
 TEST_F(TransitionFadeTest, FirstSceneThroughAFade) {
     Director* d = Director::getInstance();
     EXPECT_EQ(d->getRunningScene(), nullptr);
-    LoggingScene* first = LoggingScene::create("first", &log);
+    LoggingScene* first = loggingScene("first", &log);
     d->replaceScene(TransitionFade::create(0.5f, first));
     EXPECT_TRUE(d->isInTransition());
     EXPECT_TRUE(first->isRunning());
@@ -133,12 +105,12 @@ TEST_F(TransitionFadeTest, ReplacementAskedDuringAFadeWaitsForItsEnd) {
 
 TEST_F(TransitionFadeTest, RouteFromACallbackOfTheRunningScene) {
     Director* d = Director::getInstance();
-    LoggingScene* oldScene = LoggingScene::create("old", &log);
+    LoggingScene* oldScene = loggingScene("old", &log);
     d->runWithScene(oldScene);
     Node* button = Node::create();
     oldScene->addChild(button);
     button->runAction(test::TestCall::create([&] {
-        d->replaceScene(TransitionFade::create(0.25f, LoggingScene::create("new", &log)));
+        d->replaceScene(TransitionFade::create(0.25f, loggingScene("new", &log)));
     }));
     test::tickFrames(1);  // asked for in frame 1's actions, the fade starts at its end
     EXPECT_TRUE(d->isInTransition());
