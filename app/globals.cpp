@@ -1,69 +1,54 @@
 #include "app/globals.h"
 
-float GolbalscaleX = 0;
-float GolbalscaleY = 0;
-float GolbalScal = 0;
-int deviceOrientation = 0;
+// Every global with its initial value, listed once: the definitions and the
+// test reset are both made from these lists, so they cannot drift apart.
+#define BW_SCALAR_GLOBALS(X)                                     \
+    X(float, GolbalscaleX, 0)                                    \
+    X(float, GolbalscaleY, 0)                                    \
+    X(float, GolbalScal, 0)                                      \
+    X(int, deviceOrientation, 0)                                 \
+    X(int, ChoiseLevel, 0)                                       \
+    X(int, LevelNumber, 1)                                       \
+    X(int, indexScene, 0)                                        \
+    X(int, AlertIndex, 0)                                        \
+    X(int, AlertIndexEx, 0)                                      \
+    X(int, AlertIndex_MoreGame, 0)                               \
+    X(int, RingIndex, 0)                                         \
+    X(int, isWebPosterLoaded, 3)                                 \
+    X(bool, isAdActive, false)                                   \
+    X(bool, isLoadChartBoost, false)                             \
+    X(std::atomic<bool>, isAvail, false)                         \
+    X(bool, isLoadMoreGames, false)                              \
+    X(bool, isSplash, true)                                      \
+    X(int, isLoadedAllImageFromServer, 0)                        \
+    X(bool, isNewGameTextureLoaded, false)                       \
+    X(bw::RefPtr<bw::Texture2D>, webNewGameTexture, nullptr)     \
+    X(std::string, webIconLink_Stable, std::string())            \
+    X(std::string, webPosterURL, std::string())                  \
+    X(std::string, webPosterGameLink, std::string())             \
+    X(int, CallCount, 16)                                        \
+    X(int, requestVideoItemIndex, 1)                             \
+    X(unsigned int, fryoil, 0)
 
-int ChoiseLevel = 0;
-int LevelNumber = 1;
-int indexScene = 0;
+// The lists of kWebListSize entries, each entry starting empty.
+#define BW_LIST_GLOBALS(X)                       \
+    X(std::string, webStrIconURL1)               \
+    X(std::string, webStrIconURL)                \
+    X(std::string, webStrMoregameURL)            \
+    X(std::string, webStrName)                   \
+    X(bw::RefPtr<bw::Texture2D>, webTexture)
 
-int AlertIndex = 0;
-int AlertIndexEx = 0;
-int AlertIndex_MoreGame = 0;
-int RingIndex = 0;
-int isWebPosterLoaded = 3;
-
-bool isAdActive = false;
-bool isLoadChartBoost = false;
-std::atomic<bool> isAvail{false};
-bool isLoadMoreGames = false;
-bool isSplash = true;
-int isLoadedAllImageFromServer = 0;
-bool isNewGameTextureLoaded = false;
-
-bw::RefPtr<bw::Texture2D> webNewGameTexture;
-std::string webIconLink_Stable;
-std::string webStrIconURL1[kWebListSize];
-std::string webStrIconURL[kWebListSize];
-std::string webStrMoregameURL[kWebListSize];
-std::string webStrName[kWebListSize];
-bw::RefPtr<bw::Texture2D> webTexture[kWebListSize];
-std::string webPosterURL;
-std::string webPosterGameLink;
-int CallCount = 16;
-
-int requestVideoItemIndex = 1;
-unsigned int fryoil = 0;
+#define BW_DEFINE_SCALAR(type, name, initial) type name = initial;
+#define BW_DEFINE_LIST(type, name) type name[kWebListSize];
+BW_SCALAR_GLOBALS(BW_DEFINE_SCALAR)
+BW_LIST_GLOBALS(BW_DEFINE_LIST)
 
 void resetGameGlobalsForTests() {
-    GolbalscaleX = GolbalscaleY = GolbalScal = 0;
-    deviceOrientation = 0;
-    ChoiseLevel = 0;
-    LevelNumber = 1;
-    indexScene = 0;
-    AlertIndex = AlertIndexEx = AlertIndex_MoreGame = RingIndex = 0;
-    isWebPosterLoaded = 3;
-    isAdActive = false;
-    isLoadChartBoost = false;
-    isAvail = false;
-    isLoadMoreGames = false;
-    isSplash = true;
-    isLoadedAllImageFromServer = 0;
-    isNewGameTextureLoaded = false;
-    webNewGameTexture.reset();
-    webIconLink_Stable.clear();
-    for (int i = 0; i < kWebListSize; ++i) {
-        webStrIconURL1[i].clear();
-        webStrIconURL[i].clear();
-        webStrMoregameURL[i].clear();
-        webStrName[i].clear();
-        webTexture[i].reset();
-    }
-    webPosterURL.clear();
-    webPosterGameLink.clear();
-    CallCount = 16;
-    requestVideoItemIndex = 1;
-    fryoil = 0;
+#define BW_RESET_SCALAR(type, name, initial) name = initial;
+#define BW_RESET_LIST(type, name) \
+    for (auto& entry : name) entry = type();
+    BW_SCALAR_GLOBALS(BW_RESET_SCALAR)
+    BW_LIST_GLOBALS(BW_RESET_LIST)
+#undef BW_RESET_SCALAR
+#undef BW_RESET_LIST
 }

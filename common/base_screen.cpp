@@ -85,18 +85,17 @@ void BaseScreen::computeScales(float yOffsetFactor) {
     yOffset = static_cast<float>((double(scaleY) - double(scaleMin)) * double(yOffsetFactor));
 }
 
-void BaseScreen::addBackground(const std::string& file) {
-    bgSprite = bw::Sprite::create(file);
-    bgSprite->setPosition(S(384, 512));
-    bgSprite->setScale(scaleX, scaleY);
-    addChild(bgSprite, 0);
-}
+void BaseScreen::addBackground(const std::string& file) { bgSprite = addStretched(file, 512); }
 
-void BaseScreen::addTable(const std::string& file, float designHeight) {
-    tableSprite = bw::Sprite::create(file);
-    tableSprite->setPosition(S(384, designHeight));
-    tableSprite->setScale(scaleX, scaleY);
-    addChild(tableSprite, 0);
+void BaseScreen::addTable(const std::string& file, float designHeight) { tableSprite = addStretched(file, designHeight); }
+
+bw::Sprite* BaseScreen::addStretched(const std::string& file, float designY) {
+    auto* sprite = bw::Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setPosition(S(384, designY));
+    sprite->setScale(scaleX, scaleY);
+    addChild(sprite, 0);
+    return sprite;
 }
 
 void BaseScreen::scheduleCheck() {

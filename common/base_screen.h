@@ -134,6 +134,9 @@ protected:
     void computeScales(float yOffsetFactor);
     void addBackground(const std::string& file);
     void addTable(const std::string& file, float designHeight);
+    // A full-width sprite centred at S(384, designY), stretched by the screen
+    // scales, added at z-order 0.
+    bw::Sprite* addStretched(const std::string& file, float designY);
     void scheduleCheck();
     void addHintHands(int zOrder);
     // Starts the stir loop of DelaySound(4) and keeps its id.

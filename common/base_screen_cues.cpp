@@ -1,6 +1,8 @@
 // The template's timed side: hints, the praise burst, sound cues, voices,
 // the step end and the way to the next scene.
 #include "common/base_screen.h"
+#include "common/motion_helpers.h"
+#include "common/particle_helpers.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/move.h"
@@ -39,13 +41,9 @@ void BaseScreen::ArrowMove(bw::Sprite* hand, const bw::Vec2& p, int rotation, in
 }
 
 void BaseScreen::DelayParticle(int kind, bw::Node* parent, const bw::Vec2& position) {
-    if (kind != 1 || !parent) return;
-    playEffectOnce("particle.mp3");
-    if (auto* burst = bw::ParticleSystemQuad::create("starSuccess.plist")) {
-        burst->setPosition(position);
-        parent->addChild(burst, 0);
-        burst->setGlobalZOrder(1);
-    }
+    if (kind != 1) return;
+    // Drawn above the scene's other nodes.
+    if (bw::Node* burst = addParticleBurst(parent, "starSuccess.plist", position, 0)) burst->setGlobalZOrder(1);
     onFeedBackSound();
 }
 
@@ -82,9 +80,7 @@ void BaseScreen::onNextLevel(bw::Ref*) {
     TapSound();
     nextButton->setTag(3);
     TouchStatus(false);
-    nextButton->runAction(bw::Sequence::create(bw::ScaleTo::create(0.2f, 0.95f * scaleMin),
-                                               bw::ScaleTo::create(0.2f, scaleMin),
-                                               bw::CallFunc::create([this] { Next_Wait(1); }), nullptr));
+    nextButton->runAction(scaleBounce(scaleMin, 0.95f, 0.2f, [this] { Next_Wait(1); }));
 }
 
 void BaseScreen::Next_Wait(int code) {

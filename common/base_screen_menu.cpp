@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "common/base_screen.h"
+#include "common/motion_helpers.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/instant.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr float kMenuDesignY = 950;
 constexpr const char* kSoundOnImage = "BT_Sound.png";
 constexpr const char* kSoundOffImage = "BT_Mute.png";
-
-// A 0.2 s press bounce: down to `factor` of the scale and back.
-bw::Action* pressBounce(float scale, float factor) {
-    return bw::Sequence::create(bw::ScaleTo::create(0.2f, factor * scale), bw::ScaleTo::create(0.2f, scale),
-                                nullptr);
-}
 
 }  // namespace
 
@@ -60,21 +55,23 @@ void BaseScreen::addMenuItem(float nextDesignX) {
 
 void BaseScreen::onMenu(bw::Ref*) {
     TapSound();
-    if (isMenuOpen) {
-        homeButton->runAction(bw::Sequence::create(bw::MoveTo::create(0.2f, S(68, kMenuDesignY)), bw::Hide::create(), nullptr));
-        soundButton->runAction(bw::Sequence::create(bw::MoveTo::create(0.2f, S(68, kMenuDesignY)), bw::Hide::create(), nullptr));
-    } else {
-        homeButton->setVisible(true);
-        homeButton->runAction(bw::MoveTo::create(0.2f, S(178, kMenuDesignY)));
-        soundButton->setVisible(true);
-        soundButton->runAction(bw::MoveTo::create(0.2f, S(288, kMenuDesignY)));
+    // Home and sound slide out beside the menu button, or back under it.
+    const struct {
+        bw::MenuItemImage* button;
+        float openDesignX;
+    } slides[] = {{homeButton, 178}, {soundButton, 288}};
+    for (const auto& slide : slides) {
+        if (isMenuOpen) {
+            slide.button->runAction(
+                bw::Sequence::create(bw::MoveTo::create(0.2f, S(68, kMenuDesignY)), bw::Hide::create(), nullptr));
+        } else {
+            slide.button->setVisible(true);
+            slide.button->runAction(bw::MoveTo::create(0.2f, S(slide.openDesignX, kMenuDesignY)));
+        }
+        slide.button->setEnabled(false);
     }
-    homeButton->setEnabled(false);
-    soundButton->setEnabled(false);
     menuButton->setEnabled(false);
-    menuButton->runAction(bw::Sequence::create(bw::ScaleTo::create(0.1f, 1.05f * scaleMin),
-                                               bw::ScaleTo::create(0.1f, scaleMin),
-                                               bw::CallFunc::create([this] { enableMenu(); }), nullptr));
+    menuButton->runAction(scaleBounce(scaleMin, 1.05f, 0.1f, [this] { enableMenu(); }));
     isMenuOpen = !isMenuOpen;
 }
 
@@ -93,7 +90,7 @@ void BaseScreen::setSoundButtonImage(const std::string& file) {
 }
 
 void BaseScreen::onSound(bw::Ref*) {
-    soundButton->runAction(pressBounce(scaleMin, 0.9f));
+    soundButton->runAction(scaleBounce(scaleMin, 0.9f, 0.2f));
     TapSound();
     auto* audio = bw::AudioEngine::getInstance();
     auto* store = bw::UserDefault::getInstance();
@@ -131,7 +128,7 @@ void BaseScreen::onHome(bw::Ref*) {
 
 void BaseScreen::onMoreGame(bw::Ref*) {
     TapSound();
-    moreButton->runAction(pressBounce(scaleMin, 0.9f));
+    moreButton->runAction(scaleBounce(scaleMin, 0.9f, 0.2f));
     if (!AdmobHelper::isInternetConnected()) return;
     if (isLoadMoreGames) {
         TouchStatus(false);

@@ -1,6 +1,7 @@
 #include "common/motion_helpers.h"
 
 #include "app/globals.h"
+#include "engine/actions/call_func.h"
 #include "engine/actions/delay.h"
 #include "engine/actions/ease.h"
 #include "engine/actions/move.h"
@@ -58,6 +59,12 @@ void JallyEffet(bw::Node* node) {
 
 void TapEffect(bw::Node* node) {
     if (!node) return;
-    node->runAction(bw::Sequence::create(bw::ScaleTo::create(0.3f, 1.1f * GolbalScal),
-                                         bw::ScaleTo::create(0.3f, GolbalScal), nullptr));
+    node->runAction(scaleBounce(GolbalScal, 1.1f, 0.3f));
+}
+
+bw::Sequence* scaleBounce(float scale, float factor, float stepSeconds, std::function<void()> then) {
+    std::vector<bw::FiniteTimeAction*> steps = {bw::ScaleTo::create(stepSeconds, factor * scale),
+                                                bw::ScaleTo::create(stepSeconds, scale)};
+    if (then) steps.push_back(bw::CallFunc::create(std::move(then)));
+    return bw::Sequence::create(steps);
 }

@@ -4,9 +4,15 @@
 #include "engine/particles/particle_system_quad.h"
 
 void SetParticl(bw::Node* parent, const std::string& plist, const bw::Vec2& position) {
+    addParticleBurst(parent, plist, position, 50);
+}
+
+bw::Node* addParticleBurst(bw::Node* parent, const std::string& plist, const bw::Vec2& position, int zOrder) {
     playEffectOnce("particle.mp3");
+    if (!parent) return nullptr;
     auto* particles = bw::ParticleSystemQuad::create(plist);
-    if (!particles || !parent) return;
+    if (!particles) return nullptr;
     particles->setPosition(position);
-    parent->addChild(particles, 50);
+    parent->addChild(particles, zOrder);
+    return particles;
 }
