@@ -1,13 +1,16 @@
 // The scene template on a stub recipe step, driven by fixed ticks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "common/sound_helpers.h"
 #include "common/template_test_scene.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -107,12 +110,28 @@ TEST_F(BaseScreenTest, CreatSpriteTakesRawPositionsDuringSetUpAndScaledOnesAfter
 TEST_F(BaseScreenTest, TapInTheFirstSecondIsRefused) {
     auto* step = openStep();
     tick(0.5f);
+    // Refused twice over: the listener is off and the guard holds.
+    EXPECT_FALSE(step->touchListener->isEnabled());
+    EXPECT_GT(step->bgSprite->getNumberOfRunningActions(), 0u);
+    bw::startLogCapture();
     tap({400, 300});
+    EXPECT_TRUE(bw::capturedLog().empty());
+    bw::stopLogCapture();
     EXPECT_EQ(step->touchesBegan, 0);
     tick(0.5f);
     tap({400, 300});
     EXPECT_EQ(step->touchesBegan, 1);
     EXPECT_EQ(step->touchPoint, bw::Vec2(400, 300));
+}
+
+TEST_F(BaseScreenTest, TouchEndedLogsTheWorldPointOfTheFirstTouch) {
+    auto* step = openStepReady();
+    bw::startLogCapture();
+    tap({400.5f, 300.25f});
+    const bool logged = bw::logContains("Vec2(400.500000,300.250000)");
+    bw::stopLogCapture();
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(step->touchesEnded, 1);
 }
 
 TEST_F(BaseScreenTest, TouchGuardHoldsWhileTheBackgroundRunsAnAction) {
@@ -427,6 +446,142 @@ TEST_F(BaseScreenTest, ArrowMoveRestartsTheBobAtTheNewPoint) {
     tick(0.2f);
     EXPECT_EQ(hand->getPosition(), bw::Vec2(300, 510));
     EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class BaseScreenLayoutTest : public BaseScreenTest {};
+
+TEST_F(BaseScreenLayoutTest, MenuButtonsStandAtTheirDesignPlacesAtTheSmallerScale) {
+    setVisibleSize(720, 1280);
+    auto* step = openStep();
+    const struct {
+        const char* name;
+        bw::MenuItemImage* item;
+        const char* image;
+        float x, y;
+        bool visible, enabled;
+    } cases[] = {
+        {"menu", step->menuButton, "BT_Menu.png", 68, 950, true, true},
+        {"sound", step->soundButton, "BT_Sound.png", 68, 950, false, true},
+        {"home", step->homeButton, "BT_Home.png", 68, 950, false, true},
+        {"more", step->moreButton, "MS_BT_More_Game.png", 710, 950, true, true},
+        {"next", step->nextButton, "BT_Level_Next.png", 600, 950, false, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.name;
+        EXPECT_EQ(imageOf(c.item), c.image) << c.name;
+        EXPECT_EQ(textureFileOf(dynamic_cast<bw::Sprite*>(c.item->getSelectedImage())), c.image) << c.name;
+        EXPECT_EQ(c.item->getPosition(), bw::Vec2(c.x * 0.9375f, c.y * 1.25f)) << c.name;
+        EXPECT_EQ(c.item->isVisible(), c.visible) << c.name;
+        EXPECT_EQ(c.item->isEnabled(), c.enabled) << c.name;
+        if (c.item != step->nextButton) {
+            EXPECT_FLOAT_EQ(c.item->getScale(), 0.9375f) << c.name;
+        }
+    }
+    EXPECT_EQ(step->menu->getPosition(), bw::Vec2(0, 0));
+    EXPECT_FALSE(step->menu->isEnabled());  // input is off for the first second
+    EXPECT_FALSE(step->isMenuOpen);
+}
+
+TEST_F(BaseScreenLayoutTest, TableIsStretchedAtItsDesignHeightAboveTheBackground) {
+    setVisibleSize(720, 1280);
+    TemplateTestScene::nextSetup().tableHeight = 328.302338f;
+    auto* step = openStep();
+    EXPECT_EQ(step->tableSprite->getPosition(), bw::Vec2(384 * 0.9375f, 328.302338f * 1.25f));
+    EXPECT_FLOAT_EQ(step->tableSprite->getScaleX(), 0.9375f);
+    EXPECT_FLOAT_EQ(step->tableSprite->getScaleY(), 1.25f);
+    EXPECT_EQ(step->tableSprite->getLocalZOrder(), 0);
+    const auto& children = step->getChildren();
+    const auto bg = std::find(children.begin(), children.end(), step->bgSprite);
+    const auto table = std::find(children.begin(), children.end(), step->tableSprite);
+    ASSERT_NE(table, children.end());
+    EXPECT_LT(bg, table);  // same z-order, added later: drawn above
+}
+
+TEST_F(BaseScreenLayoutTest, HandZOrderAndRecipeNumberComeFromTheParameters) {
+    const struct {
+        int handZOrder;
+        int choiseLevel;
+        int expectedChoiseLevel;
+    } cases[] = {{30, 6, 6}, {16, 0, 4}};
+    for (const auto& c : cases) {
+        ChoiseLevel = 4;  // set by an earlier first step
+        TemplateTestScene::nextSetup().handZOrder = c.handZOrder;
+        TemplateTestScene::nextSetup().choiseLevel = c.choiseLevel;
+        auto* step = openStep();
+        EXPECT_EQ(ChoiseLevel, c.expectedChoiseLevel);
+        for (bw::Sprite* hand : step->hintHands) EXPECT_EQ(hand->getLocalZOrder(), c.handZOrder);
+        tick(2.0f);
+    }
+}
+
+TEST_F(BaseScreenLayoutTest, ToolEntryRunsThroughACallBackOnceTheStepIsOnStage) {
+    auto* step = openStep();
+    EXPECT_EQ(step->toolEntriesDuringSetup, 0);
+    tick(0.1f);
+    EXPECT_EQ(step->toolEntries, 1);
+    tick(2.0f);
+    EXPECT_EQ(step->toolEntries, 1);
+}
+
+TEST_F(BaseScreenLayoutTest, NextButtonPulsesBetweenNinetyFiveAndHundredFivePercentFromTheSetUp) {
+    setVisibleSize(720, 1280);
+    auto* step = openStep();
+    const float s = step->scaleMin;
+    float low = 10, high = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        tickFrames(1);
+        low = std::min(low, step->nextButton->getScale());
+        high = std::max(high, step->nextButton->getScale());
+    }
+    EXPECT_NEAR(low, 0.95f * s, 0.004f);
+    EXPECT_NEAR(high, 1.05f * s, 0.004f);
+    EXPECT_GT(step->nextButton->getNumberOfRunningActions(), 0u);  // for good
+}
+
+TEST_F(BaseScreenTest, EverySoundIsAnEffectAtPitchOnePanZeroGainOneLoopingOnlyWhereItShould) {
+    auto* step = openStepReady();
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        const char* file;
+        bool loops;
+    } cases[] = {
+        {"TapSound", [] { TapSound(); }, "playSound.mp3", false},
+        {"playVocla", [] { playVocla("add onion.mp3"); }, "add onion.mp3", false},
+        {"FryOilSFX", [] { FryOilSFX(); }, "fry_donut.mp3", true},
+        {"pour", [step] { step->DelaySound(1); }, "pour_milk.mp3", true},
+        {"powder", [step] { step->DelaySound(2); }, "add_powder.mp3", true},
+        {"yogurt", [step] { step->DelaySound(3); }, "yogurt.mp3", false},
+        {"stir", [step] { step->DelaySound(4); }, "stir_1.mp3", true},
+        {"vocal", [step] { step->DelayVocal(2); }, "add onion.mp3", false},
+        {"praise", [step] { bw::setRandomScript({4}); step->onFeedBackSound(); }, "impressive.mp3", false},
+        {"click of the menu", [step] { step->onMenu(step->menuButton); }, "playSound.mp3", false},
+    };
+    auto* audio = bw::AudioEngine::getInstance();
+    for (const auto& c : cases) {
+        clearSounds();
+        c.play();
+        ASSERT_EQ(soundsPlayed(), std::vector<std::string>{c.file}) << c.name;
+        const bw::AudioEngine::Call* call = nullptr;
+        for (const auto& h : audio->history())
+            if (h.kind == bw::AudioEngine::CallKind::kPlayEffect) call = &h;
+        ASSERT_NE(call, nullptr) << c.name;
+        EXPECT_EQ(call->loop, c.loops) << c.name;
+        EXPECT_FLOAT_EQ(call->pitch, 1) << c.name;
+        EXPECT_FLOAT_EQ(call->pan, 0) << c.name;
+        EXPECT_FLOAT_EQ(call->gain, 1) << c.name;
+        const unsigned id = call->id;
+        if (c.file == std::string("stir_1.mp3")) {
+            EXPECT_EQ(step->stirSoundId, id);  // kept, so the stir can stop it alone
+        }
+        tick(30);
+        EXPECT_EQ(audio->findEffect(id) != nullptr, c.loops) << c.name;
+        audio->stopAllEffects();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shared sprite, motion, sound and particle helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "common/motion_helpers.h"
 #include "common/particle_helpers.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/storage/user_default.h"
 #include "support/game_test.h"
 
 namespace {
@@ -112,14 +115,43 @@ TEST_F(HelpersTest, UnknownSidesLeaveTheNodeStill) {
     }
 }
 
+TEST_F(HelpersTest, SlidesEaseBackPastTheirEnds) {
+    // Ease back in-out first pulls away from the way it goes, and overshoots
+    // the target before settling: the node leaves the line between the ends.
+    CommonExitEffect(node, 4);
+    CommonEntryEffect(node, 4);
+    float highest = 0, lowest = 1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+        tickFrames(1);
+        highest = std::max(highest, node->getPositionY());
+        lowest = std::min(lowest, node->getPositionY());
+    }
+    EXPECT_GT(highest, 1325.5f);
+    EXPECT_LT(lowest, 199.5f);
+
+    node->setPosition(100, 200);
+    CommonExitWithEffect(node, 1);
+    float rightmost = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        tickFrames(1);
+        rightmost = std::max(rightmost, node->getPositionX());
+    }
+    EXPECT_GT(rightmost, 100.5f);
+    EXPECT_EQ(node->getPosition(), bw::Vec2(100 - 843.75f, 200));
+}
+
 TEST_F(HelpersTest, WobblesEndAtTheGlobalScale) {
     JallyEffet(node);
-    tick(0.2f);
-    EXPECT_FLOAT_EQ(node->getScaleX(), 1.1f * 0.9375f);
-    EXPECT_FLOAT_EQ(node->getScaleY(), 0.9375f);
-    tick(0.8f);
-    EXPECT_FLOAT_EQ(node->getScaleX(), 0.9375f);
-    EXPECT_FLOAT_EQ(node->getScaleY(), 0.9375f);
+    const float g = 0.9375f;
+    const struct {
+        float x, y;
+    } steps[] = {{1.1f * g, g}, {g, 1.1f * g}, {1.1f * g, 1.1f * g}, {1.1f * g, g}, {g, g}};
+    for (const auto& step : steps) {
+        tick(0.2f);
+        EXPECT_FLOAT_EQ(node->getScaleX(), step.x);
+        EXPECT_FLOAT_EQ(node->getScaleY(), step.y);
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 
     TapEffect(node);
     tick(0.3f);
@@ -129,6 +161,7 @@ TEST_F(HelpersTest, WobblesEndAtTheGlobalScale) {
 }
 
 TEST_F(HelpersTest, SoundsPlayWhateverTheMusicSettingSays) {
+    bw::UserDefault::getInstance()->setBoolForKey("isSound", false);
     TapSound();
     playVocla("add oil in pan.mp3");
     FryOilSFX();

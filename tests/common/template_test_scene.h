@@ -40,6 +40,8 @@ public:
     int touchesEnded = 0;
     int routes = 0;
     double routeTime = -1;
+    int toolEntries = 0;
+    int toolEntriesDuringSetup = -1;
 
 public:  // overrides, public so the tests can call them
     StepSetup stepSetup() const override { return nextSetup(); }
@@ -47,15 +49,19 @@ public:  // overrides, public so the tests can call them
     void addSprites() override {
         runningDuringSetup = bw::Director::getInstance()->getRunningScene();
         setupSprite = CreatSprite(this, "BE1_pan.png", bw::Vec2(384, 512), 5);
+        toolEntriesDuringSetup = toolEntries;
     }
+
+    void ToolEntry() override { ++toolEntries; }
 
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) override {
         if (!touchPrologue(touches)) return;
         ++touchesBegan;
     }
-    void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) override {
+    void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event) override {
         if (!touchPrologue(touches)) return;
         ++touchesEnded;
+        BaseScreen::onTouchesEnded(touches, event);  // the template's own: logs the point
     }
 
     const char* vocalClip(int number) const override {
