@@ -354,6 +354,7 @@ TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {
         if (dynamic_cast<bw::ParticleSystemQuad*>(child)) {
             ++bursts;
             EXPECT_FLOAT_EQ(child->getGlobalZOrder(), 1);
+            EXPECT_EQ(child->getLocalZOrder(), 0);
             EXPECT_EQ(child->getPosition(), at);
         }
     }
@@ -581,6 +582,37 @@ TEST_F(BaseScreenTest, EverySoundIsAnEffectAtPitchOnePanZeroGainOneLoopingOnlyWh
         tick(30);
         EXPECT_EQ(audio->findEffect(id) != nullptr, c.loops) << c.name;
         audio->stopAllEffects();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BaseScreenTest, ButtonBouncesScaleToTheirFactorAndBack) {
+    setVisibleSize(720, 1280);
+    auto* step = openStepReady();
+    setOnline(false);
+    const struct {
+        const char* name;
+        std::function<void()> tapIt;
+        bw::MenuItemImage* button;
+        float factor;
+        float stepSeconds;
+    } cases[] = {
+        {"menu", [step] { step->onMenu(step->menuButton); }, step->menuButton, 1.05f, 0.1f},
+        {"sound", [step] { step->onSound(step->soundButton); }, step->soundButton, 0.9f, 0.2f},
+        {"more games", [step] { step->onMoreGame(step->moreButton); }, step->moreButton, 0.9f, 0.2f},
+    };
+    const float s = step->scaleMin;
+    for (const auto& c : cases) {
+        c.tapIt();
+        tick(c.stepSeconds);
+        EXPECT_NEAR(c.button->getScale(), c.factor * s, 1e-4f) << c.name;
+        tick(c.stepSeconds);
+        EXPECT_FLOAT_EQ(c.button->getScale(), s) << c.name;
+        EXPECT_EQ(c.button->getNumberOfRunningActions(), 0u) << c.name;
+        tick(0.5f);
     }
 }
 
