@@ -34,7 +34,7 @@ bool BaseScreen::init() {
     if (setup_.choiseLevel > 0) ChoiseLevel = setup_.choiseLevel;
     computeScales(setup_.yOffsetFactor);
     addBackground(setup_.background);
-    addMenuItem();
+    addMenuItem(setup_.nextDesignX);
     TouchStatus(false);
     runAction(bw::CallFunc::create([this] { ToolEntry(); }));
     addTable(setup_.table, setup_.tableHeight);

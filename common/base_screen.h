@@ -38,6 +38,7 @@ struct StepSetup {
     float yOffsetFactor = 0;    // K of yOffset
     int choiseLevel = 0;        // first step of a recipe: its number; else 0
     int handZOrder = 16;        // z-order of the hint hands
+    float nextDesignX = 600;    // design x of the Next button (y is 950)
     BannerCall banner = BannerCall::kNone;
     InterstitialCall interstitial = InterstitialCall::kNone;
     std::function<void()> firstHint;  // run on hintHands[2] 1 s after set-up

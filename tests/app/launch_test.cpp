@@ -1,5 +1,9 @@
 // Launch, surface attributes, lifecycle handlers and the native entry.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "app/app_delegate.h"
 #include "app/globals.h"
@@ -27,12 +31,21 @@ protected:
     bw::UserDefault* store() { return bw::UserDefault::getInstance(); }
 };
 
-TEST_F(LaunchTest, FirstLaunchWritesTheDefaults) {
+TEST_F(LaunchTest, FirstLaunchWritesTheDefaultsAndNothingElse) {
     launch();
     EXPECT_TRUE(store()->getBoolForKey(settings::kIsFirstTime));
     EXPECT_TRUE(store()->getBoolForKey(settings::kIsSound));
     EXPECT_EQ(store()->getIntegerForKey(settings::kPosterTurnIndex), 1);
     EXPECT_TRUE(isAdActive);
+
+    // On disk: the three defaults and the 101 reward keys, no other key.
+    ASSERT_TRUE(store()->flush());
+    std::ifstream file(store()->filePath());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    rapidjson::Document saved;
+    saved.Parse(text.c_str());
+    ASSERT_TRUE(saved.IsObject()) << text;
+    EXPECT_EQ(saved.MemberCount(), 3u + settings::kPlayVideoItems);
 }
 
 TEST_F(LaunchTest, SecondLaunchKeepsThePlayersChoices) {

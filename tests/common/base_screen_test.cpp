@@ -502,18 +502,21 @@ TEST_F(BaseScreenLayoutTest, TableIsStretchedAtItsDesignHeightAboveTheBackground
     EXPECT_LT(bg, table);  // same z-order, added later: drawn above
 }
 
-TEST_F(BaseScreenLayoutTest, HandZOrderAndRecipeNumberComeFromTheParameters) {
+TEST_F(BaseScreenLayoutTest, HandZOrderNextPlaceAndRecipeNumberComeFromTheParameters) {
     const struct {
         int handZOrder;
         int choiseLevel;
+        float nextDesignX;
         int expectedChoiseLevel;
-    } cases[] = {{30, 6, 6}, {16, 0, 4}};
+    } cases[] = {{30, 6, 600, 6}, {16, 0, 710, 4}};
     for (const auto& c : cases) {
         ChoiseLevel = 4;  // set by an earlier first step
         TemplateTestScene::nextSetup().handZOrder = c.handZOrder;
         TemplateTestScene::nextSetup().choiseLevel = c.choiseLevel;
+        TemplateTestScene::nextSetup().nextDesignX = c.nextDesignX;
         auto* step = openStep();
         EXPECT_EQ(ChoiseLevel, c.expectedChoiseLevel);
+        EXPECT_EQ(step->nextButton->getPosition(), step->S(c.nextDesignX, 950));
         for (bw::Sprite* hand : step->hintHands) EXPECT_EQ(hand->getLocalZOrder(), c.handZOrder);
         tick(2.0f);
     }
