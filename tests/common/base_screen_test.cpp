@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/admob_helper.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "common/sound_helpers.h"
@@ -193,6 +194,19 @@ TEST_F(BaseScreenTest, AdCallBackRunsHalfASecondAfterTheStepComesOnStage) {
         EXPECT_EQ(javaCalls(), c.calls);
         tick(2.0f);  // past the fade
     }
+}
+
+TEST_F(BaseScreenTest, ActivityLackingTheBannerMethodsLeavesTheStepRunning) {
+    AdmobHelper::setActivityClassForTests("com/tovaline/brimwhisk/LackingActivity");
+    TemplateTestScene::nextSetup().interstitial = InterstitialCall::kFirst;
+    isAdActive = true;
+    javaCalls();
+    auto* step = openStep();
+    tick(1.1f);
+    EXPECT_TRUE(javaCalls().empty());
+    EXPECT_TRUE(step->touchListener->isEnabled());
+    tap({400, 300});
+    EXPECT_EQ(step->touchesBegan, 1);
 }
 
 TEST_F(BaseScreenTest, FirstHintRunsOneSecondAfterSetUp) {
