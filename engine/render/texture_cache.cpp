@@ -11,6 +11,7 @@
 #include "engine/base/reset.h"
 #include "engine/image/image.h"
 #include "engine/platform/file_utils.h"
+#include "engine/render/placeholder_art.h"
 #include "engine/render/texture.h"
 
 namespace bw {
@@ -52,23 +53,12 @@ std::map<std::string, Size> loadManifest() {
     return sizes;
 }
 
-// A light grey box with a dark border, so a missing image is visible on
-// screen; the host labels it with the texture's key.
+// A box in a colour of its own with the file name on it, so a missing
+// image is visible and recognisable on screen.
 Texture2D* makePlaceholder(const std::string& fileName, Size size) {
-    int w = int(size.width), h = int(size.height);
-    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
-    const int border = 2;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            bool edge = x < border || y < border || x >= w - border || y >= h - border;
-            std::uint8_t v = edge ? 64 : 200;
-            std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    }
+    const int w = int(size.width), h = int(size.height);
     auto* texture = new Texture2D();
-    texture->initWithPremultipliedData(w, h, std::move(pixels));
+    texture->initWithPremultipliedData(w, h, paintPlaceholder(fileName, w, h));
     texture->setKey(fileName);
     texture->setPlaceholder(true);
     return texture;
