@@ -1,0 +1,58 @@
+#include "host/game_loop.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/image/image.h"
+#include "engine/render/frame.h"
+#include "engine/render/renderer.h"
+
+bool GameLoop::step() {
+    bw::Director* director = bw::Director::getInstance();
+    if (director->isEnded()) return false;
+    // A stopped director (in the background) does not tick; the replay waits.
+    if (director->isAnimating()) {
+        replay_.beforeTick(director->getFrameCount() + 1);
+        director->tick(kFrameSeconds);
+    }
+    return !director->isEnded();
+}
+
+bool GameLoop::ended() const { return bw::Director::getInstance()->isEnded(); }
+
+void drawFrame(bw::RenderTarget& target) { bw::renderFrame(target); }
+
+bool saveScreenshot(const bw::RenderTarget& frame, const std::string& file) {
+    const int w = frame.width, h = frame.height;
+    std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        // The frame's rows run bottom to top, the image's top to bottom.
+        const std::uint8_t* src = &frame.pixels[std::size_t(h - 1 - y) * std::size_t(w) * 4];
+        std::uint8_t* dst = &rgba[std::size_t(y) * std::size_t(w) * 4];
+        for (int x = 0; x < w * 4; x += 4) {
+            const unsigned a = src[x + 3];
+            for (int c = 0; c < 3; ++c)
+                dst[x + c] = a == 0 ? 0 : std::uint8_t(std::min(255u, (src[x + c] * 255u + a / 2) / a));
+            dst[x + 3] = std::uint8_t(a);
+        }
+    }
+    bw::Image image;
+    if (!image.initWithRawData(w, h, std::move(rgba)) || !image.saveToFile(file)) {
+        bw::log("Host: cannot write the screenshot %s", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFile) {
+    const long frames = std::lround(seconds / GameLoop::kFrameSeconds);
+    for (long i = 0; i < frames; ++i) {
+        if (!loop.step()) break;
+    }
+    if (screenshotFile.empty()) return true;
+    bw::RenderTarget frame;
+    drawFrame(frame);
+    return saveScreenshot(frame, screenshotFile);
+}
