@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "common/screen_manager.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -73,8 +74,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection(bw::Director::Projection::k2D);
     GolbalScal = GolbalscaleX > GolbalscaleY ? GolbalscaleY : GolbalscaleX;
 
-    // The loading scene opens here (ScreenManager::LoadAddToScreen) once it
-    // is built.
+    ScreenManager::LoadAddToScreen();
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_fade.h"
+#include "frontend/loading_screen.h"
+
+void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
 
 void ScreenManager::dropUnusedTexturesNow() {
     bw::Director::getInstance()->getTextureCache()->removeUnusedTextures();

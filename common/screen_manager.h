@@ -17,6 +17,9 @@ public:
     // Routes go here, one per destination scene, e.g.
     //   static void onKiv_level1() { route<Level1>(kDropTextures, kMarksInside); }
 
+    // The loading scene: at launch and back from the recipe selection.
+    static void LoadAddToScreen();
+
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;
     static constexpr bool kMarksInside = true;
