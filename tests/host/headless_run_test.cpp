@@ -1,0 +1,145 @@
+// The built program, run headless as scripts/run runs it without a display.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/image/image.h"
+#include "engine/render/placeholder_art.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binaryDir = std::getenv("BW_BINARY_DIR");
+        program = std::string(binaryDir ? binaryDir : BW_BINARY_DIR) + "/host/brimwhisk";
+        ASSERT_TRUE(fs::exists(program)) << program;
+        dir = fs::temp_directory_path() / ("brimwhisk-headless-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The program with `args` (no shell), its exit status and output.
+    ProgramRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), program);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = (dir / "out.txt").string(), errFile = (dir / "err.txt").string();
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ProgramRun result;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&files);
+        result.out = slurp(outFile);
+        result.err = slurp(errFile);
+        return result;
+    }
+
+    static std::string slurp(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string program;
+    fs::path dir;
+};
+
+// Within a small tolerance: edges are sampled bilinearly.
+::testing::AssertionResult pixelIs(const bw::Image& image, int x, int y, bw::Color3B expected) {
+    const std::uint8_t* p = &image.getData()[(std::size_t(y) * std::size_t(image.getWidth()) + std::size_t(x)) * 4];
+    const bool close = std::abs(p[0] - expected.r) <= 2 && std::abs(p[1] - expected.g) <= 2 &&
+                       std::abs(p[2] - expected.b) <= 2 && p[3] == 255;
+    if (close) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1])
+                                         << "," << int(p[2]) << "," << int(p[3]) << "; expected " << int(expected.r)
+                                         << "," << int(expected.g) << "," << int(expected.b);
+}
+
+TEST_F(HeadlessRunTest, AScreenshotShowsTheLoadingSceneWithItsBarFilling) {
+    const std::string shot = (dir / "shot.png").string();
+    const ProgramRun r = run({"--headless", "--seconds", "3", "--screenshot", shot, "--data", (dir / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, shot + "\n");
+    bw::Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot));
+    ASSERT_EQ(image.getWidth(), 768);
+    ASSERT_EQ(image.getHeight(), 1024);
+    // Rows top first. The background fills the screen below the rays.
+    EXPECT_TRUE(pixelIs(image, 40, 1000, bw::placeholderFillColor("loading_bg.png")));
+    EXPECT_TRUE(pixelIs(image, 1, 1000, bw::placeholderOutlineColor("loading_bg.png")));
+    // The bar, 3 s into its 8: its left part shows the fill image, its right
+    // part still the bare frame.
+    const bw::Color3B fill = bw::placeholderFillColor("loadnig_line_inside.png");
+    EXPECT_TRUE(pixelIs(image, 165, 717, fill));
+    EXPECT_TRUE(pixelIs(image, 640, 717, bw::placeholderFillColor("loading_bar_back.png")));
+    // Along a row above the fill image's text: the fill reaches 3/8 of its
+    // 500 pixels from the bar's left end (x 152).
+    const int row = 705;
+    int rightmost = -1;
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (pixelIs(image, x, row, fill)) rightmost = x;
+    EXPECT_GE(rightmost, 152 + 500 * 3 / 8 - 4);
+    EXPECT_LE(rightmost, 152 + 500 * 3 / 8 + 1);
+    // The title, centred above.
+    EXPECT_TRUE(pixelIs(image, 140, 324, bw::placeholderFillColor("loading_title.png")));
+}
+
+TEST_F(HeadlessRunTest, TheScreenshotTakesTheVisibleSize) {
+    for (const auto& [size, w, h] : {std::tuple{"720x1280", 720, 1280}, std::tuple{"1024x768", 1024, 768}}) {
+        const std::string shot = (dir / (std::string(size) + ".png")).string();
+        const ProgramRun r = run({"--headless", "--seconds", "0.5", "--size", size, "--screenshot", shot, "--data",
+                           (dir / "data").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        bw::Image image;
+        ASSERT_TRUE(image.initWithImageFile(shot));
+        EXPECT_EQ(image.getWidth(), w);
+        EXPECT_EQ(image.getHeight(), h);
+    }
+}
+
+TEST_F(HeadlessRunTest, BadArgumentsEndTheProgramWithAMessage) {
+    const ProgramRun size = run({"--size", "12x5"});
+    EXPECT_EQ(size.status, 2);
+    EXPECT_NE(size.err.find("is not a size"), std::string::npos) << size.err;
+    const ProgramRun assets = run({"--headless", "--assets", (dir / "nowhere").string()});
+    EXPECT_EQ(assets.status, 2);
+    EXPECT_NE(assets.err.find("does not exist"), std::string::npos) << assets.err;
+    std::ofstream(dir / "bad-replay.txt") << "0.5 tap 1 2\n";
+    const ProgramRun replay = run({"--headless", "--replay", (dir / "bad-replay.txt").string(), "--data",
+                            (dir / "data").string()});
+    EXPECT_EQ(replay.status, 2);
+    EXPECT_NE(replay.err.find("replay line 1"), std::string::npos) << replay.err;
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
