@@ -22,7 +22,9 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<HeadlessAudioBackend>()) 
 AudioEngine::~AudioEngine() = default;
 
 AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine instance;
+    // Never destroyed: the application delegate, itself a static, ends the
+    // audio from its destructor at exit, possibly after this would be gone.
+    static AudioEngine& instance = *new AudioEngine();
     static const bool hooked = [] {
         registerResetHook(50, &AudioEngine::resetForTests);
         return true;

@@ -136,6 +136,7 @@ TEST_F(LaunchTest, BackgroundStopsTheLoopAndPausesMusicAndEffects) {
 TEST_F(LaunchTest, ForegroundWithSoundOnResumesOrRestartsTheMusicButNotTheEffects) {
     AppDelegate* app = launch();
     auto* audio = bw::AudioEngine::getInstance();
+    audio->clearHistory();  // the loading scene's own start of the music
     const auto musicStarts = [audio] { return audio->filesOf(bw::AudioEngine::CallKind::kPlayMusic).size(); };
     audio->playBackgroundMusic("bg.mp3", true);
     audio->playEffect("stir_1.mp3", true);
