@@ -1,6 +1,7 @@
 // The settings store on a real file: write-through, reloads, atomic writes,
 // damaged files set aside, and two threads at once.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -255,19 +256,35 @@ TEST_F(UserDefaultTest, AProcessKilledWhileWritingLeavesAWholeFile) {
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path(), ignored);
         reload();
+        // The child reports its first whole write, so that the kill lands
+        // amid the writes however slow the disk's syncs are.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             // Each write also grows the file, so a torn one would show.
             for (int i = 1;; ++i) {
                 bw::UserDefault::getInstance()->setStringForKey("pad" + std::to_string(i), std::string(64, 'x'));
                 bw::UserDefault::getInstance()->setIntegerForKey("count", i);
+                if (i == 1) {
+                    const char byte = 1;
+                    (void)!::write(ready[1], &byte, 1);
+                    ::close(ready[1]);
+                }
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * round));
+        ::close(ready[1]);
+        pollfd waiting{ready[0], POLLIN, 0};
+        char byte = 0;
+        const bool started = ::poll(&waiting, 1, 30000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * round));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_TRUE(started) << "the child finished no write";
 
         reload();
         const int count = store()->getIntegerForKey("count");
