@@ -8,13 +8,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/base/log.h"
+#include "engine/base/reset.h"
+#include "engine/director/director.h"
 #include "engine/image/image.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/platform/application.h"
 #include "engine/render/placeholder_art.h"
+#include "engine/scene/scene.h"
+#include "host/window.h"
 
 extern char** environ;
 
@@ -126,6 +142,144 @@ TEST_F(WindowTest, TheWindowRunsTheGameInRealTimeAndClosesAfterItsSeconds) {
     EXPECT_NEAR(p[0], bg.r, 2);
     EXPECT_NEAR(p[1], bg.g, 2);
     EXPECT_NEAR(p[2], bg.b, 2);
+}
+
+// Records the lifecycle calls the window makes.
+class RecordingApp : public bw::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(WindowTest, WindowEventsBecomeTouchesKeysAndLifecycleCalls) {
+    bw::resetEngineForTests();
+    ::setenv("DISPLAY", display.c_str(), 1);
+    RecordingApp app;
+    bw::Director* director = bw::Director::getInstance();
+    director->setVisibleSize(bw::Size(768, 1024));
+    bw::Scene* scene = bw::Scene::create();
+    director->runWithScene(scene);
+    std::vector<std::string> seen;
+    auto* touches = bw::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&](bw::Touch* t, bw::Event*) {
+        seen.push_back(bw::format("began %.0f,%.0f", t->getLocation().x, t->getLocation().y));
+        return true;
+    };
+    touches->onTouchMoved = [&](bw::Touch* t, bw::Event*) {
+        seen.push_back(bw::format("moved %.0f,%.0f", t->getLocation().x, t->getLocation().y));
+    };
+    touches->onTouchEnded = [&](bw::Touch* t, bw::Event*) {
+        seen.push_back(bw::format("ended %.0f,%.0f", t->getLocation().x, t->getLocation().y));
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+    auto* keys = bw::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](bw::KeyCode key, bw::Event*) {
+        seen.push_back(key == bw::KeyCode::kBack ? "back" : "other key");
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+
+#if defined(__SANITIZE_ADDRESS__)
+    // The X and D-Bus libraries SDL loads (and unloads at SDL_Quit) keep
+    // allocations of their own.
+    __lsan_disable();
+#endif
+    {
+        Window window;
+        std::string error;
+        ASSERT_TRUE(window.open("test", bw::Size(768, 1024), error)) << error;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+        const Viewport fit = fitKeepingAspect(w, h, 768, 1024);
+        ASSERT_GT(fit.width, 0);
+        // Window units to the picture's view coordinates.
+        auto windowX = [&](float viewX) { return int(fit.x + viewX * fit.width / 768.0f); };
+        auto windowY = [&](float viewY) { return int(fit.y + viewY * fit.height / 1024.0f); };
+        const Uint32 id = SDL_GetWindowID(window.sdlWindow());
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        auto button = [&](Uint32 type, Uint8 which, int x, int y) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = id;
+            e.button.button = which;
+            e.button.x = x;
+            e.button.y = y;
+            push(e);
+        };
+        auto motion = [&](int x, int y) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+            push(e);
+        };
+        auto key = [&](Uint32 type, SDL_Keycode code) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = id;
+            e.key.keysym.sym = code;
+            push(e);
+        };
+        auto windowEvent = [&](Uint8 what) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = id;
+            e.window.event = what;
+            push(e);
+        };
+        auto frame = [&] {
+            ASSERT_TRUE(window.pumpEvents());
+            director->tick(1.0f / 60);
+        };
+        frame();  // whatever the window system sent first
+        seen.clear();
+
+        motion(windowX(100), windowY(100));                   // no button: no touch
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, windowX(100), windowY(100));  // not the left one
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, windowX(384), windowY(512));
+        frame();
+        motion(windowX(400), windowY(256));
+        frame();
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, windowX(400), windowY(256));
+        key(SDL_KEYUP, SDLK_ESCAPE);
+        frame();
+        key(SDL_KEYUP, SDLK_BACKSPACE);
+        key(SDL_KEYUP, SDLK_a);
+        frame();
+        // Engine coordinates: y up from the bottom; a window unit may round.
+        ASSERT_EQ(seen.size(), 5u);
+        auto near = [](const std::string& line, const char* verb, float x, float y) {
+            float gx = 0, gy = 0;
+            char word[16] = {};
+            if (std::sscanf(line.c_str(), "%15s %f,%f", word, &gx, &gy) != 3) return false;
+            return std::string(word) == verb && std::abs(gx - x) <= 2 && std::abs(gy - y) <= 2;
+        };
+        EXPECT_TRUE(near(seen[0], "began", 384, 512)) << seen[0];
+        EXPECT_TRUE(near(seen[1], "moved", 400, 768)) << seen[1];
+        EXPECT_TRUE(near(seen[2], "ended", 400, 768)) << seen[2];
+        EXPECT_EQ(seen[3], "back");
+        EXPECT_EQ(seen[4], "back");
+
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // once is enough
+        ASSERT_TRUE(window.pumpEvents());
+        EXPECT_TRUE(window.minimised());
+        windowEvent(SDL_WINDOWEVENT_RESTORED);
+        ASSERT_TRUE(window.pumpEvents());
+        EXPECT_FALSE(window.minimised());
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+
+        windowEvent(SDL_WINDOWEVENT_CLOSE);
+        EXPECT_FALSE(window.pumpEvents());
+    }
+    SDL_Quit();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    ::unsetenv("DISPLAY");
+    bw::resetEngineForTests();
 }
 
 }  // namespace
