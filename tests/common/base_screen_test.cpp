@@ -219,6 +219,17 @@ TEST_F(BaseScreenTest, FirstHintRunsOneSecondAfterSetUp) {
     EXPECT_EQ(hints, 1);
 }
 
+TEST_F(BaseScreenTest, FirstHintWaitsOnHandTwoSoStoppingTheHandCancelsIt) {
+    int hints = 0;
+    TemplateTestScene::nextSetup().firstHint = [&hints] { ++hints; };
+    auto* step = openStep();
+    EXPECT_EQ(step->hintHands[2]->getNumberOfRunningActions(), 1u);
+    tick(0.5f);
+    step->hintHands[2]->stopAllActions();  // a step that moves on before the hint
+    tick(1.0f);
+    EXPECT_EQ(hints, 0);
+}
+
 TEST_F(BaseScreenTest, MenuButtonSlidesHomeAndSoundOutAndRefusesASecondTapWithinTheBounce) {
     auto* step = openStepReady();
     const bw::Vec2 menuAt = step->S(68, 950);
