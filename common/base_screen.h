@@ -53,7 +53,10 @@ public:
     static constexpr int kPopupZOrder = 101;
     static constexpr int kMoreGamesTag = 1001;
 
-    // The usual factories of a scene class built on the template.
+    // The usual factories of a scene class built on the template. The layer
+    // is value-initialised: with a defaulted constructor every field without
+    // an initialiser starts zero; a scene that writes its own constructor
+    // gives each of its fields an initialiser instead.
     template <class Screen>
     static Screen* createLayer() {
         return bw::createAutoreleased<Screen>();
