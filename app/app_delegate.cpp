@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "common/design_space.h"
 #include "common/screen_manager.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -17,9 +18,6 @@ std::unique_ptr<AppDelegate>& delegateOwner() {
     static std::unique_ptr<AppDelegate> owner;
     return owner;
 }
-
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 
 }  // namespace
 
@@ -69,10 +67,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     isAdActive = true;
 
-    GolbalscaleX = visible.width / kDesignWidth;
-    GolbalscaleY = visible.height / kDesignHeight;
+    const DesignScales scales = designScalesFor(visible);
+    GolbalscaleX = scales.x;
+    GolbalscaleY = scales.y;
     director->setProjection(bw::Director::Projection::k2D);
-    GolbalScal = GolbalscaleX > GolbalscaleY ? GolbalscaleY : GolbalscaleX;
+    GolbalScal = scales.min;
 
     ScreenManager::LoadAddToScreen();
     return true;

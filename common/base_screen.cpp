@@ -79,9 +79,10 @@ void BaseScreen::onAdCallback() {
 }
 
 void BaseScreen::computeScales(float yOffsetFactor) {
-    scaleX = visibleSize.width / kDesignWidth;
-    scaleY = visibleSize.height / kDesignHeight;
-    scaleMin = scaleX > scaleY ? scaleY : scaleX;
+    const DesignScales scales = designScalesFor(visibleSize);
+    scaleX = scales.x;
+    scaleY = scales.y;
+    scaleMin = scales.min;
     yOffset = static_cast<float>((double(scaleY) - double(scaleMin)) * double(yOffsetFactor));
 }
 

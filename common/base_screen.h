@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/design_space.h"
 #include "engine/base/ref.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
@@ -46,8 +47,6 @@ struct StepSetup {
 
 class BaseScreen : public bw::Layer {
 public:
-    static constexpr float kDesignWidth = 768;
-    static constexpr float kDesignHeight = 1024;
     static constexpr int kHintHandCount = 7;
     static constexpr int kMenuZOrder = 12;
     static constexpr int kPopupZOrder = 101;

@@ -1,5 +1,6 @@
 #include "popups/popup_layer.h"
 
+#include "common/design_space.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 
@@ -10,9 +11,10 @@ PopupLayer::PopupLayer() {
 }
 
 void PopupLayer::computeScales() {
-    scaleX = visibleSize.width / 768.0f;
-    scaleY = visibleSize.height / 1024.0f;
-    scaleMin = scaleX > scaleY ? scaleY : scaleX;
+    const DesignScales scales = designScalesFor(visibleSize);
+    scaleX = scales.x;
+    scaleY = scales.y;
+    scaleMin = scales.min;
 }
 
 void PopupLayer::addTouchListener(TouchHandler began, TouchHandler moved, TouchHandler ended) {
