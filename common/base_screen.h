@@ -130,7 +130,7 @@ protected:
     // of the step's parameters, while `isAdActive` is set.
     virtual void onAdCallback();
 
-    // Pieces of the set-up, for scenes with a set-up of their own.
+    // Steps of the set-up, for scenes with a set-up of their own.
     void registerTouchListener();
     void registerKeyListener();
     void runAdCallbackLater();
