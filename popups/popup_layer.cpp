@@ -1,10 +1,11 @@
 #include "popups/popup_layer.h"
 
+#include "app/globals.h"
 #include "common/design_space.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 
-PopupLayer::PopupLayer() {
+PopupLayer::PopupLayer(int& selector) : selector_(selector) {
     auto* director = bw::Director::getInstance();
     visibleSize = director->getVisibleSize();
     visibleOrigin = director->getVisibleOrigin();
@@ -33,7 +34,17 @@ void PopupLayer::TouchStatus(bool on) {
     if (touchListener) touchListener->setEnabled(on);
 }
 
-void PopupLayer::removeOnceAdded() { removeOnceAdded_ = true; }
+void PopupLayer::finishClose() {
+    RingIndex = kClosedSignal;
+    unscheduleAllCallbacks();
+    selector_ = 0;
+    if (getParent()) {
+        removeFromParent();
+    } else {
+        // A set-up that gives up: the opener adds the layer next.
+        removeOnceAdded_ = true;
+    }
+}
 
 void PopupLayer::onEnter() {
     bw::Layer::onEnter();

@@ -1,8 +1,9 @@
 #pragma once
 // What the pop-up layers share: their scales of the 768 x 1024 design space,
 // their own touch listener (which keeps working while the opener has
-// switched its input off, even the whole dispatcher), the closed signal, and
-// the end of a pop-up that gives up before its opener has added it.
+// switched its input off, even the whole dispatcher), their selector global,
+// and the last steps of every close: the closed signal, the selector cleared,
+// the layer gone (also when it gives up before its opener has added it).
 #include <functional>
 #include <vector>
 
@@ -35,7 +36,14 @@ public:
     bw::Vec2 visibleOrigin;
 
 protected:
-    PopupLayer();
+    // `selector` is the pop-up's selector global (AlertIndex, AlertIndexEx
+    // or AlertIndex_MoreGame).
+    explicit PopupLayer(int& selector);
+
+    int& selector() const { return selector_; }
+    // 20 in RingIndex, scheduled callbacks stopped, 0 in the selector, and
+    // the layer removed from its parent (once added, when it has none yet).
+    void finishClose();
 
     void computeScales();
     bw::Vec2 S(float x, float y) const { return {x * scaleX, y * scaleY}; }
@@ -44,16 +52,13 @@ protected:
     // The all-at-once listener, at the layer's scene-graph priority.
     void addTouchListener(TouchHandler began, TouchHandler moved, TouchHandler ended);
 
-    // Called by a set-up that gives up: the layer has no parent yet, so it
-    // removes itself as soon as the opener has added it.
-    void removeOnceAdded();
-
     // Work to stop when the pop-up leaves its scene (cancel requests).
     virtual void onLeaving() {}
 
     bw::EventListenerTouchAllAtOnce* touchListener = nullptr;
 
 private:
+    int& selector_;
     bool removeOnceAdded_ = false;
     bool leaving_ = false;
 };

@@ -20,7 +20,6 @@
 #include "engine/ui/button.h"
 #include "popups/banner_answer.h"
 #include "popups/poster_slots.h"
-#include "popups/web_service_host.h"
 #include "popups/web_url.h"
 
 namespace {
@@ -49,7 +48,7 @@ bool RingAlert::init() {
             giveUp(false);
         } else {
             buildPoster();
-            requestBannerList();
+            requestAnswer(kBannerPath, kBannerFile);
         }
     } else if (kind_ == kCachedPoster) {
         int slot = store()->getIntegerForKey(settings::kLastPosterWas);
@@ -100,48 +99,12 @@ void RingAlert::buildPoster() {
                      [](const std::vector<bw::Touch*>&, bw::Event*) {});
 }
 
-void RingAlert::requestBannerList() {
-    requests_.get(webServiceUrl(kBannerPath), "GET test1", [this](const WebAnswer& a) { onBannerAnswer(a); });
+void RingAlert::giveUp(bool posterFailed) {
+    if (posterFailed && kind_ != kCachedPoster) isWebPosterLoaded = 2;
+    finishClose();
 }
 
-void RingAlert::giveUp(bool posterLoadedClosed) {
-    RingIndex = kClosedSignal;
-    if (posterLoadedClosed && kind_ != kCachedPoster) isWebPosterLoaded = 2;
-    unscheduleAllCallbacks();
-    AlertIndex = 0;
-    if (getParent()) {
-        removeFromParent();
-    } else {
-        removeOnceAdded();
-    }
-}
-
-void RingAlert::onBannerAnswer(const WebAnswer& answer) {
-    if (isLeaving() || AlertIndex != kFreshPoster) return;
-    if (!answer.succeeded) {
-        logHttpFailure(answer);
-        giveUp(false);
-        return;
-    }
-    bw::log("\n");
-    writeFileFromRequest(answer, kBannerFile);
-}
-
-void RingAlert::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
-    if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
-        giveUp(false);
-        return;
-    }
-    loadDataWithRapidJson(answer);
-}
-
-void RingAlert::loadDataWithRapidJson(const WebAnswer&) {
-    if (AlertIndex != kFreshPoster) return;
-    std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
-    if (text.size() < 3) {
-        giveUp(false);
-        return;
-    }
+void RingAlert::onAnswerText(const std::string& text) {
     int slot = store()->getIntegerForKey(settings::kPosterTurnIndex);
     BannerAnswer banner = readBannerAnswer(text, slot, deviceOrientation);
     if (!banner.usable) {
@@ -194,38 +157,9 @@ bool RingAlert::showCachedPoster(int slot) {
     return true;
 }
 
-void RingAlert::getProfilePictureFromServer(const std::string& url) {
-    bw::log("%s", url.c_str());
-    if (!isWebUrl(url)) {
-        bw::log("poster image: not an http or https address, not fetched");
-        giveUp(true);
-        return;
-    }
-    requests_.get(url, std::string(), [this](const WebAnswer& a) { onPosterImage(a); });
-}
-
-void RingAlert::onPosterImage(const WebAnswer& answer) {
-    if (isLeaving()) return;
-    if (!answer.succeeded) {
-        logHttpFailure(answer);
-        giveUp(true);
-        return;
-    }
-    if (AlertIndex != kFreshPoster) return;
-    if (!isSplash) {
-        // The player has left the title's flow: drop the poster.
-        AlertIndex = 0;
-        RingIndex = kClosedSignal;
-        return;
-    }
-    auto texture = textureFromImageBytes(answer.body, "poster image");
-    if (!texture) {
-        // Neither shown nor cached.
-        giveUp(true);
-        return;
-    }
+void RingAlert::onImage(bw::Texture2D* texture) {
     isWebPosterLoaded = 1;
-    showPoster(texture.get(), true);
+    showPoster(texture, true);
 }
 
 void RingAlert::showPoster(bw::Texture2D* texture, bool downloaded) {
@@ -314,23 +248,24 @@ void RingAlert::onwebClose(bw::Ref*) {
 }
 
 void RingAlert::onwebCloseDelay() {
-    RingIndex = kClosedSignal;
     if (kind_ != kCachedPoster) isWebPosterLoaded = 2;
-    unscheduleAllCallbacks();
-    AlertIndex = 0;
-    removeFromParent();
+    finishClose();
 }
 
 void RingAlert::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
     if (touches.empty() || !posterSprite) return;
+    const bool freshPosterUp = kind_ == kFreshPoster && AlertIndex == kFreshPoster;
+    // Every touch while the fresh poster is up, the close button's too.
+    if (freshPosterUp) AlertIndexEx = 0;
     bw::Vec2 world = touches.front()->getLocation();
     if (posterSprite->isVisible() && posterCloseButton->isEnabled() &&
         posterCloseButton->getBoundingBox().containsPoint(posterSprite->convertToNodeSpace(world))) {
+        // The close button sits on the poster: its tap closes and opens no
+        // store page.
         onwebClose(posterCloseButton);
         return;
     }
-    if (kind_ != kFreshPoster || AlertIndex != kFreshPoster) return;
-    AlertIndexEx = 0;
+    if (!freshPosterUp) return;
     if (!posterSprite->isVisible() || !posterSprite->getBoundingBox().containsPoint(convertToNodeSpace(world))) return;
     TapSound();
     webPosterGameLink = store()->getStringForKey(settings::posterLinkKey(posterSlot_).c_str());

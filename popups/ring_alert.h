@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/base/ref.h"
-#include "popups/popup_layer.h"
-#include "popups/web_request.h"
+#include "popups/web_popup.h"
 
 namespace bw {
 class Sprite;
@@ -17,7 +17,7 @@ class Texture2D;
 class Button;
 }  // namespace bw
 
-class RingAlert : public PopupLayer {
+class RingAlert : public WebPopup {
 public:
     static constexpr int kFreshPoster = 201;
     static constexpr int kCachedPoster = 202;
@@ -30,9 +30,6 @@ public:
     void onwebClose(bw::Ref* sender);
     void onwebCloseDelay();
     void generatePosterImage();
-    void writeFileFromRequest(const WebAnswer& answer, const std::string& fileName);
-    void loadDataWithRapidJson(const WebAnswer& answer);
-    void getProfilePictureFromServer(const std::string& url);
     void addMenuItem() {}
 
     int getKind() const { return kind_; }
@@ -41,37 +38,36 @@ public:
     bw::Sprite* getPosterSprite() const { return posterSprite; }
     bw::Button* getCloseButton() const { return posterCloseButton; }
     bw::Sprite* getBackdrop() const { return posterBackdrop; }
-    const std::string& getAnswerPath() const { return answerPath; }
-    std::size_t requestsInFlight() const { return requests_.inFlight(); }
 
 private:
     template <class T, class... Args>
     friend T* bw::createAutoreleased(Args&&... args);
-    RingAlert() = default;
+    RingAlert() : WebPopup(AlertIndex, kFreshPoster) {}
 
     void buildPoster();
-    void requestBannerList();
-    void onBannerAnswer(const WebAnswer& answer);
-    void onPosterImage(const WebAnswer& answer);
+    void onAnswerFailed() override { giveUp(false); }
+    void onEmptyAnswer() override { giveUp(false); }
+    void onAnswerText(const std::string& text) override;
+    void onImageFailed() override { giveUp(true); }
+    void onImage(bw::Texture2D* texture) override;
+    std::string imageName() const override { return "poster image"; }
     void usePosterOffer(int slot);
     // Shows the texture; `downloaded` posters are rendered and saved.
     void showPoster(bw::Texture2D* texture, bool downloaded);
     bool showCachedPoster(int slot);
-    // Give up before anything is shown: signal, selector 0, gone.
-    void giveUp(bool posterLoadedClosed);
+    // Give up before anything is shown: signal, selector 0, gone; with
+    // `posterFailed` also 2 in isWebPosterLoaded.
+    void giveUp(bool posterFailed);
     void markSlotCachedIfDone();
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
     void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
-    void onLeaving() override { requests_.cancelAll(); }
 
     bw::Vec2 parkingPlace() const;
     std::vector<bw::Vec2> dropInPoints() const;
 
-    std::string answerPath;
     bw::Sprite* posterSprite = nullptr;
     bw::Button* posterCloseButton = nullptr;
     bw::Sprite* posterBackdrop = nullptr;
-    WebRequests requests_;
     int kind_ = 0;
     int posterSlot_ = 0;
     float posterScale_ = 0;     // the poster's scale on screen

@@ -73,8 +73,7 @@ bool RingAlertExtra::init() {
     } else {
         // Nothing to show: close at once rather than leave a dark screen.
         bw::log("RingAlertExtra: no alert for selector %d", kind_);
-        RingIndex = kClosedSignal;
-        removeOnceAdded();
+        finishClose();
     }
     return true;
 }
@@ -150,17 +149,22 @@ void RingAlertExtra::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::
     if (kind_ == kSocialAlert) onSocialTouch(boardPoint);
 }
 
+void RingAlertExtra::scheduleClose() {
+    scheduleOnce([this](float dt) { someDelayToSet(dt); }, 0.25f, "someDelayToSet");
+}
+
 void RingAlertExtra::onExitTouch(const bw::Vec2& p) {
-    auto closeSoon = [this] { scheduleOnce([this](float dt) { someDelayToSet(dt); }, 0.25f, "someDelayToSet"); };
-    if (titleVariant_) {
-        if (hits(closeButton, p)) {
-            TapSound();
-            closeSoon();
-            AlertIndexEx = 0;
-        } else if (hits(leaveButton, p)) {
-            AlertIndexEx = 0;
-            bw::AudioEngine::getInstance()->stopAllEffects();
-            TapSound();
+    // Tested in this order; the first hit acts.
+    if (hits(closeButton, p)) {
+        TapSound();
+        scheduleClose();
+        // From now on the alert ignores every touch.
+        AlertIndexEx = 0;
+    } else if (hits(leaveButton, p)) {
+        AlertIndexEx = 0;
+        bw::AudioEngine::getInstance()->stopAllEffects();
+        TapSound();
+        if (titleVariant_) {
             if (isAvail.exchange(false)) {
                 // The Java side shows its interstitial and ends the app.
                 AdmobHelper::setValueForCheckScreen("closeApp");
@@ -168,19 +172,10 @@ void RingAlertExtra::onExitTouch(const bw::Vec2& p) {
             } else {
                 bw::Director::getInstance()->end();
             }
+            return;
         }
-        return;
-    }
-    if (hits(closeButton, p)) {
-        TapSound();
-        closeSoon();
-        AlertIndexEx = 0;
-    } else if (hits(leaveButton, p)) {
-        AlertIndexEx = 0;
-        bw::AudioEngine::getInstance()->stopAllEffects();
-        TapSound();
         setPosition(50000, 50000);
-        closeSoon();
+        scheduleClose();
         // Route to the recipe selection: ScreenManager::onLevelSelect() goes
         // here once the LevelSelect scene is built.
     } else if (hits(rateButton, p)) {
@@ -216,17 +211,11 @@ void RingAlertExtra::onSocialTouch(const bw::Vec2& p) {
     }
 }
 
-void RingAlertExtra::someDelayToSet(float) {
-    RingIndex = kClosedSignal;
-    AlertIndexEx = 0;
-    removeFromParent();
-}
+void RingAlertExtra::someDelayToSet(float) { finishClose(); }
 
 void RingAlertExtra::closeRingAlertDelay(int code) {
     if (code == 1) {
-        AlertIndexEx = 0;
-        RingIndex = kClosedSignal;
-        removeFromParent();
+        finishClose();
         return;
     }
     const char* page = socialPage(code);

@@ -5,6 +5,7 @@
 // sprites hit-tested by the alert's own touch listener.
 #include <vector>
 
+#include "app/globals.h"
 #include "popups/popup_layer.h"
 
 namespace bw {
@@ -41,13 +42,15 @@ public:
 private:
     template <class T, class... Args>
     friend T* bw::createAutoreleased(Args&&... args);
-    RingAlertExtra() = default;
+    RingAlertExtra() : PopupLayer(AlertIndexEx) {}
 
     void buildExitAlert();
     void buildSocialAlert();
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
     void onExitTouch(const bw::Vec2& boardPoint);
     void onSocialTouch(const bw::Vec2& boardPoint);
+    // someDelayToSet, once, 0.25 s from now.
+    void scheduleClose();
     bw::Sprite* addButton(const char* file, float x, float y);
 
     int kind_ = 0;

@@ -13,14 +13,12 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/platform/device.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "popups/more_games_answer.h"
-#include "popups/web_service_host.h"
 #include "popups/web_url.h"
 
 namespace {
@@ -51,13 +49,10 @@ bool RingAlert_MoreGame::init() {
         addListTouchListener();
     } else if (AdmobHelper::isInternetConnected()) {
         showConnecting();
-        requestGameList();
+        requestAnswer(kGameListPath, kGameListFile);
     } else {
-        unscheduleAllCallbacks();
-        AlertIndex_MoreGame = 0;
-        RingIndex = kClosedSignal;
         isWebPosterLoaded = 2;
-        removeOnceAdded();
+        finishClose();
         bw::Device::messageBox("Please check your internet connection and try again", "No connection to store");
     }
     addMenuItem();
@@ -192,56 +187,26 @@ void RingAlert_MoreGame::removeConnectingLayer() {
     connectingLayer = nullptr;
 }
 
-void RingAlert_MoreGame::requestGameList() {
-    requests_.get(webServiceUrl(kGameListPath), "GET test1", [this](const WebAnswer& a) { onGameList(a); });
-}
-
-void RingAlert_MoreGame::onGameList(const WebAnswer& answer) {
-    if (isLeaving() || AlertIndex_MoreGame != kSelector) return;
-    if (!answer.succeeded) {
-        logHttpFailure(answer);
-        unscheduleAllCallbacks();
-        removeConnectingLayer();
-        AlertIndex_MoreGame = 0;
-        RingIndex = kClosedSignal;
-        isWebPosterLoaded = 2;
-        return;
-    }
-    bw::log("Http Test, dump data: ");
-    bw::log("\n");
-    writeFileFromRequest(answer, kGameListFile);
-}
-
-void RingAlert_MoreGame::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
-    if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
-        closeEmpty();
-        return;
-    }
-    loadDataWithRapidJson(answer);
-}
-
-void RingAlert_MoreGame::closeEmpty() {
+void RingAlert_MoreGame::onAnswerFailed() {
+    // The layer stays in its scene, empty.
+    unscheduleAllCallbacks();
+    removeConnectingLayer();
     AlertIndex_MoreGame = 0;
     RingIndex = kClosedSignal;
-    removeFromParent();
+    isWebPosterLoaded = 2;
 }
 
-void RingAlert_MoreGame::loadDataWithRapidJson(const WebAnswer&) {
-    if (AlertIndex_MoreGame != kSelector) return;
-    buildList(false);
-    std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
-    if (text.size() < 3) {
-        closeEmpty();
-        return;
-    }
+void RingAlert_MoreGame::onAnswerArrived() { bw::log("Http Test, dump data: "); }
+
+void RingAlert_MoreGame::onAnswerText(const std::string& text) {
     auto games = readMoreGamesAnswer(text);
     if (!games) {
-        closeEmpty();
+        finishClose();
         return;
     }
     if (games->empty()) {
         bw::log("game list: no games");
-        closeEmpty();
+        finishClose();
         return;
     }
     for (std::size_t i = 0; i < games->size(); ++i) {
@@ -266,31 +231,11 @@ void RingAlert_MoreGame::requestNextIcon() {
     getProfilePictureFromServer(webStrIconURL[iconIndex]);
 }
 
-void RingAlert_MoreGame::getProfilePictureFromServer(const std::string& url) {
-    bw::log("%s", url.c_str());
-    if (!isWebUrl(url)) {
-        bw::log("game icon %d: not an http or https address, not fetched", iconIndex);
-        return;
-    }
-    requests_.get(url, std::string(), [this](const WebAnswer& a) { onIcon(a); });
-}
+std::string RingAlert_MoreGame::imageName() const { return bw::format("game icon %d", iconIndex); }
 
-void RingAlert_MoreGame::onIcon(const WebAnswer& answer) {
-    if (isLeaving()) return;
-    if (!answer.succeeded) {
-        logHttpFailure(answer);
-        return;
-    }
-    if (AlertIndex_MoreGame != kSelector) return;
-    if (!isSplash) {
-        AlertIndex_MoreGame = 0;
-        RingIndex = kClosedSignal;
-        return;
-    }
+void RingAlert_MoreGame::onImage(bw::Texture2D* texture) {
     if (iconIndex >= boxCount()) return;
-    auto texture = textureFromImageBytes(answer.body, bw::format("game icon %d", iconIndex));
-    if (!texture) return;  // the chain ends here, as for a failed request
-    gameIcons[iconIndex]->setTexture(texture.get(), false);
+    gameIcons[iconIndex]->setTexture(texture, false);
     webTexture[iconIndex] = gameIcons[iconIndex]->getTexture();
     ++iconIndex;
     if (!listFrame->isVisible()) {
@@ -330,9 +275,6 @@ void RingAlert_MoreGame::onwebClose(bw::Ref*) {
 }
 
 void RingAlert_MoreGame::onwebCloseDelay() {
-    RingIndex = kClosedSignal;
     isWebPosterLoaded = 2;
-    unscheduleAllCallbacks();
-    AlertIndex_MoreGame = 0;
-    removeFromParent();
+    finishClose();
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/base/ref.h"
-#include "popups/popup_layer.h"
-#include "popups/web_request.h"
+#include "popups/web_popup.h"
 
 namespace bw {
 class Layer;
@@ -20,7 +20,7 @@ class Button;
 class ScrollView;
 }  // namespace bw
 
-class RingAlert_MoreGame : public PopupLayer {
+class RingAlert_MoreGame : public WebPopup {
 public:
     static constexpr int kSelector = 200;
     static constexpr int kZOrder = 101;
@@ -32,9 +32,6 @@ public:
     void onwebMoreApp(bw::Ref* sender);
     void onwebClose(bw::Ref* sender);
     void onwebCloseDelay();
-    void writeFileFromRequest(const WebAnswer& answer, const std::string& fileName);
-    void loadDataWithRapidJson(const WebAnswer& answer);
-    void getProfilePictureFromServer(const std::string& url);
     void addMenuItem() {}
 
     int boxCount() const { return static_cast<int>(gameBoxes.size()); }
@@ -47,25 +44,28 @@ public:
     bw::ScrollView* getScrollView() const { return listScroll; }
     bw::Button* getCloseButton() const { return listCloseButton; }
     int getIconIndex() const { return iconIndex; }
-    std::size_t requestsInFlight() const { return requests_.inFlight(); }
 
 private:
     template <class T, class... Args>
     friend T* bw::createAutoreleased(Args&&... args);
-    RingAlert_MoreGame() = default;
+    RingAlert_MoreGame() : WebPopup(AlertIndex_MoreGame, kSelector) {}
 
     void buildList(bool visible);
     void addNameLabels();
     void popIn();
     void addListTouchListener();
     void showConnecting();
-    void requestGameList();
-    void onGameList(const WebAnswer& answer);
-    void onIcon(const WebAnswer& answer);
+    void onAnswerFailed() override;
+    void onAnswerArrived() override;
+    void beforeAnswerRead() override { buildList(false); }
+    void onEmptyAnswer() override { finishClose(); }
+    void onAnswerText(const std::string& text) override;
+    // A failed icon ends the chain, without a signal.
+    void onImageFailed() override {}
+    void onImage(bw::Texture2D* texture) override;
+    std::string imageName() const override;
     void requestNextIcon();
-    void closeEmpty();
     void removeConnectingLayer();
-    void onLeaving() override { requests_.cancelAll(); }
 
     int columnFlag = 0;
     bw::Sprite* backdrop = nullptr;
@@ -80,6 +80,4 @@ private:
     int iconIndex = 0;
     // Icons to download: the entries of the answer, at most CallCount.
     int iconsWanted = 0;
-    std::string answerPath;
-    WebRequests requests_;
 };

@@ -1,0 +1,78 @@
+#include "popups/web_popup.h"
+
+#include "app/globals.h"
+#include "engine/base/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/texture.h"
+#include "popups/web_service_host.h"
+#include "popups/web_url.h"
+
+void WebPopup::requestAnswer(const std::string& path, const std::string& fileName) {
+    requests_.get(webServiceUrl(path), "GET test1",
+                  [this, fileName](const WebAnswer& answer) { onJsonAnswer(answer, fileName); });
+}
+
+void WebPopup::onJsonAnswer(const WebAnswer& answer, const std::string& fileName) {
+    if (isLeaving() || !holdsSelector()) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        onAnswerFailed();
+        return;
+    }
+    onAnswerArrived();
+    bw::log("\n");
+    writeFileFromRequest(answer, fileName);
+}
+
+void WebPopup::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
+    if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
+        onEmptyAnswer();
+        return;
+    }
+    loadDataWithRapidJson(answer);
+}
+
+void WebPopup::loadDataWithRapidJson(const WebAnswer&) {
+    if (!holdsSelector()) return;
+    beforeAnswerRead();
+    // The file, not the response: what was written is what counts.
+    std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
+    if (text.size() < 3) {
+        onEmptyAnswer();
+        return;
+    }
+    onAnswerText(text);
+}
+
+void WebPopup::getProfilePictureFromServer(const std::string& url) {
+    bw::log("%s", url.c_str());
+    if (!isWebUrl(url)) {
+        bw::log("%s: not an http or https address, not fetched", imageName().c_str());
+        onImageFailed();
+        return;
+    }
+    requests_.get(url, std::string(), [this](const WebAnswer& answer) { onImageAnswer(answer); });
+}
+
+void WebPopup::onImageAnswer(const WebAnswer& answer) {
+    if (isLeaving()) return;
+    if (!answer.succeeded) {
+        logHttpFailure(answer);
+        onImageFailed();
+        return;
+    }
+    if (!holdsSelector()) return;
+    if (!isSplash) {
+        // The player has left the title's flow: drop the image, leave the
+        // pop-up as it is.
+        selector() = 0;
+        RingIndex = kClosedSignal;
+        return;
+    }
+    auto texture = textureFromImageBytes(answer.body, imageName());
+    if (!texture) {
+        onImageFailed();
+        return;
+    }
+    onImage(texture.get());
+}
