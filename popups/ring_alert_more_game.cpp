@@ -85,6 +85,9 @@ void RingAlert_MoreGame::buildList(bool visible) {
     listScroll->setInnerContainerSize(bw::Size(frame.width, rows * kRowHeight));
     listFrame->addChild(listScroll);
     listScroll->setScrollBarEnabled(false);
+    // The list answers also where the opener switched the whole dispatcher
+    // off (the eating scene).
+    listScroll->setWorksWhenDispatcherDisabled(true);
 
     const char* boxImage = landscape() ? "game_box.png" : "game_box1.png";
     const float leftX = landscape() ? 210 : 192;
@@ -98,6 +101,7 @@ void RingAlert_MoreGame::buildList(bool visible) {
         box->addClickEventListener([this](bw::Ref* sender) { onwebMoreApp(sender); });
         box->setTag(k);
         box->setZoomScale(0.01f);
+        box->setWorksWhenDispatcherDisabled(true);
         listScroll->addChild(box);
         gameBoxes[k] = box;
     }
@@ -131,6 +135,7 @@ void RingAlert_MoreGame::buildList(bool visible) {
     listCloseButton = bw::Button::create("web_close.png");
     listCloseButton->setZoomScale(0.01f);
     listCloseButton->addClickEventListener([this](bw::Ref* sender) { onwebClose(sender); });
+    listCloseButton->setWorksWhenDispatcherDisabled(true);
     listCloseButton->setPosition(landscape() ? bw::Vec2(788, 636) : bw::Vec2(704, 987));
     listFrame->addChild(listCloseButton);
 

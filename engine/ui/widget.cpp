@@ -46,6 +46,10 @@ void Widget::setSwallowTouches(bool swallow) {
     if (listener_) listener_->setSwallowTouches(swallow);
 }
 
+void Widget::setWorksWhenDispatcherDisabled(bool works) {
+    if (listener_) listener_->setWorksWhenDispatcherDisabled(works);
+}
+
 void Widget::onEnter() {
     Node::onEnter();
     if (listener_ && !listenerRegistered_) {

@@ -29,6 +29,9 @@ public:
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool swallow);
+    // Keeps taking touches while the whole event dispatcher is switched off
+    // (a pop-up's widgets, over a scene that switched its input off).
+    void setWorksWhenDispatcherDisabled(bool works);
     bool isHighlighted() const { return highlighted_; }
 
     // True when a touch at this world point would reach this widget.

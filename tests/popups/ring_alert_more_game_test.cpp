@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "app/globals.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/platform/device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
@@ -142,6 +144,28 @@ TEST_F(MoreGameTest, ATapOnABoxOpensThatGamesStorePage) {
     EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showMoreApps(" + webStrMoregameURL[5] + ")"}));
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
     EXPECT_EQ(listOnScene(), list);
+}
+
+// The eating scene switches the whole dispatcher off while a pop-up is open.
+TEST_F(MoreGameTest, TheListAnswersWithTheWholeDispatcherOff) {
+    preload();
+    RingAlert_MoreGame* list = openList();
+    auto* events = bw::Director::getInstance()->getEventDispatcher();
+    events->setEnabled(false);
+    tick(0.8f);
+    const bw::Vec2 before = list->getScrollView()->getInnerContainerPosition();
+    drag(centreOf(list->getBox(8)), centreOf(list->getBox(8)) + bw::Vec2(0, 200));
+    tick(0.5f);
+    EXPECT_GT(list->getScrollView()->getInnerContainerPosition().y, before.y);
+    list->getScrollView()->scrollToTop(0);
+    tick(0.1f);
+    javaCalls();
+    tap(centreOf(list->getBox(1)));
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showMoreApps(" + webStrMoregameURL[1] + ")"}));
+    tap(centreOf(list->getCloseButton()));
+    tick(0.7f);
+    EXPECT_EQ(listOnScene(), nullptr);
+    events->setEnabled(true);
 }
 
 TEST_F(MoreGameTest, TheListScrolls) {

@@ -94,6 +94,28 @@ TEST_F(ScrollViewTest, ClickPassesTheButtonAsSender) {
     EXPECT_EQ(static_cast<bw::Node*>(sender_)->getTag(), 1);
 }
 
+// Widgets of a pop-up keep answering while the whole dispatcher is off;
+// other widgets do not.
+TEST_F(ScrollViewTest, OnlyWidgetsAskedToWorkWithTheDispatcherOffDo) {
+    for (bool works : {false, true}) {
+        SCOPED_TRACE(works);
+        clicks_ = 0;
+        restart();
+        auto* events = bw::Director::getInstance()->getEventDispatcher();
+        view_->setWorksWhenDispatcherDisabled(works);
+        button_->setWorksWhenDispatcherDisabled(works);
+        events->setEnabled(false);
+        began(buttonCentre());
+        ended(buttonCentre());
+        EXPECT_EQ(clicks_, works ? 1 : 0);
+        began(buttonCentre());
+        moved(buttonCentre() + Vec2(-40, 0));
+        ended(buttonCentre() + Vec2(-40, 0));
+        EXPECT_FLOAT_EQ(containerX(), works ? -40 : 0);
+        events->setEnabled(true);
+    }
+}
+
 TEST_F(ScrollViewTest, RecoversFromAReleaseItNeverSaw) {
     auto* events = bw::Director::getInstance()->getEventDispatcher();
     began(buttonCentre());
