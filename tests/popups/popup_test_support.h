@@ -3,13 +3,29 @@
 // the way the scenes open them, and the web is the fake web service.
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "common/base_screen.h"
 #include "engine/director/director.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transition_fade.h"
+#include "support/web_service_fixture.h"
 #include "support/game_test.h"
+
+// `lines` holds `wanted` in this order, other lines between them.
+inline ::testing::AssertionResult logHasInOrder(const std::vector<std::string>& lines,
+                                                const std::vector<std::string>& wanted) {
+    std::size_t next = 0;
+    for (const auto& line : lines)
+        if (next < wanted.size() && line == wanted[next]) ++next;
+    if (next == wanted.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing \"" << wanted[next] << "\"";
+}
 
 // A plain template scene that opens pop-ups.
 class OpenerScreen : public BaseScreen {
@@ -87,6 +103,28 @@ protected:
         }
     }
 
+    // The opener's scene goes while an answer is held back, then the answer
+    // is let go: at once (the scene and its pop-ups are gone when it comes),
+    // or through the router's 1.5 s fade (it comes while the old scene still
+    // fades out). Afterwards the new opener runs with its input off, so a
+    // stray closed signal would switch it on.
+    void leaveWhileAnswerHeld(bwtest::FakeWebService& web, bool throughFade) {
+        bw::Scene* next = BaseScreen::createSceneWith<OpenerScreen>();
+        if (throughFade) {
+            bw::Director::getInstance()->replaceScene(bw::TransitionFade::create(1.5f, next));
+            tick(0.3f);
+            releaseHeldAnswer(web);
+            tick(2);  // the fade and the new scene's TouchOff(1) are over
+        } else {
+            bw::Director::getInstance()->replaceScene(next);
+            tick(2);
+        }
+        opener = static_cast<OpenerScreen*>(next->getChildren().front());
+        opener->TouchStatus(false);
+        if (!throughFade) releaseHeldAnswer(web);
+        settle();
+    }
+
     bool hasChild(bw::Node* child) const {
         for (bw::Node* c : opener->getChildren())
             if (c == child) return true;
@@ -94,4 +132,13 @@ protected:
     }
 
     OpenerScreen* opener = nullptr;
+
+private:
+    void releaseHeldAnswer(bwtest::FakeWebService& web) {
+        const int answered = web.server().answeredCount();
+        web.server().releaseHeld();
+        // A request cancelled on the client's side may never be answered.
+        web.server().waitForAnswered(answered + 1, 1000);
+        settle(50);
+    }
 };

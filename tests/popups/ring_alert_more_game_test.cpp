@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/globals.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/device.h"
@@ -68,11 +69,7 @@ protected:
 
 TEST_F(MoreGameTest, TheNetworkPathShowsTheConnectingPanelThenFillsTheBoxesOneByOne) {
     auto games = web.serveGames(16);
-    bwtest::LoopbackResponse heldIcon;
-    auto png = FakeWebService::png(24, 24);
-    heldIcon.body.assign(png.begin(), png.end());
-    heldIcon.hold = true;
-    web.server().serve("/img/icon4.png", heldIcon);
+    web.serveHeld("/img/icon4.png", FakeWebService::png(24, 24));
 
     RingAlert_MoreGame* list = openList();
     ASSERT_TRUE(list);
@@ -102,6 +99,23 @@ TEST_F(MoreGameTest, TheNetworkPathShowsTheConnectingPanelThenFillsTheBoxesOneBy
         EXPECT_EQ(webTexture[k]->getContentSize(), bw::Size(24, 24));
         EXPECT_EQ(webStrMoregameURL[k], games[k].storeLink);
     }
+}
+
+TEST_F(MoreGameTest, TheLogListsTheAnswerFileAndEveryEntry) {
+    auto games = web.serveGames(3);
+    bw::startLogCapture();
+    openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    const auto lines = bw::capturedLog();
+    bw::stopLogCapture();
+    std::vector<std::string> wanted = {"Http Test, dump data: ", "\n", "Path= " + writableDir + "moregame.json"};
+    for (int i = 0; i < 3; ++i) {
+        wanted.push_back(bw::format("URL Value icon is%d: %s", i, games[i].iconUrl.c_str()));
+        wanted.push_back(bw::format("URL Value ituneslink is%d: %s", i, games[i].storeLink.c_str()));
+        wanted.push_back(bw::format("URL Value appname is%d: %s", i, games[i].name.c_str()));
+    }
+    for (int i = 0; i < 3; ++i) wanted.push_back(games[i].iconUrl);  // each icon as it is requested
+    EXPECT_TRUE(logHasInOrder(lines, wanted));
 }
 
 TEST_F(MoreGameTest, AListFromHeldIconsIsBuiltAtOnceWithoutARequest) {
@@ -224,16 +238,16 @@ TEST_F(MoreGameTest, AnExactlyHundredEntryListIsRead) {
 
 struct ListCase {
     const char* name;
-    int status;  // 0: no route, -1: refused
+    int status;  // or FakeWebService::kNoRoute, kRefused
     std::string body;
     bool layerStays;  // a failed request leaves the empty layer in the scene
 };
 
 TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
     const ListCase cases[] = {
-        {"not found", 0, "", true},
+        {"not found", FakeWebService::kNoRoute, "", true},
         {"server error", 500, "oops", true},
-        {"refused", -1, "", true},
+        {"refused", FakeWebService::kRefused, "", true},
         {"two bytes", 200, "{}", false},
         {"malformed", 200, R"({"moregame":[{"icon":"http://x/i.png",)", false},
         {"no list", 200, R"({"games":[]})", false},
@@ -245,16 +259,7 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
         SCOPED_TRACE(c.name);
         web.server().clearRequests();
         isWebPosterLoaded = 3;
-        if (c.status == -1) {
-            FakeWebService::pointGameAtRefusedPort();
-        } else {
-            setWebServiceHost(web.server().baseUrl());
-            if (c.status == 0) {
-                web.server().remove(FakeWebService::kGameListPath);
-            } else {
-                web.serveGameList(c.body, c.status);
-            }
-        }
+        web.serveCase(FakeWebService::kGameListPath, c.status, c.body);
         RingAlert_MoreGame* list = openList();
         ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
         tickFrames(1);
@@ -317,11 +322,7 @@ TEST_F(MoreGameTest, OfflineWithoutHeldIconsShowsTheMessageAndCloses) {
 
 TEST_F(MoreGameTest, AnIconAfterThePlayerLeftTheTitleStopsTheChain) {
     web.serveGames(16);
-    bwtest::LoopbackResponse held;
-    auto png = FakeWebService::png(24, 24);
-    held.body.assign(png.begin(), png.end());
-    held.hold = true;
-    web.server().serve("/img/icon2.png", held);
+    web.serveHeld("/img/icon2.png", FakeWebService::png(24, 24));
     RingAlert_MoreGame* list = openList();
     ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
     isSplash = false;
@@ -335,34 +336,28 @@ TEST_F(MoreGameTest, AnIconAfterThePlayerLeftTheTitleStopsTheChain) {
 }
 
 TEST_F(MoreGameTest, AnswersThatOutliveTheirSceneDoNothing) {
-    for (const char* heldPath : {FakeWebService::kGameListPath, "/img/icon1.jpg"}) {
-        SCOPED_TRACE(heldPath);
-        for (auto& t : webTexture) t.reset();
-        auto games = web.serveGames(16);
-        bwtest::LoopbackResponse held;
-        if (std::string(heldPath) == FakeWebService::kGameListPath) {
-            held.body = FakeWebService::gameListJson(games);
-        } else {
-            auto jpeg = FakeWebService::jpeg(24, 24);
-            held.body.assign(jpeg.begin(), jpeg.end());
+    for (bool throughFade : {false, true}) {
+        for (const char* heldPath : {FakeWebService::kGameListPath, "/img/icon1.jpg"}) {
+            SCOPED_TRACE(std::string(heldPath) + (throughFade ? " through the fade" : " at once"));
+            for (auto& t : webTexture) t.reset();
+            auto games = web.serveGames(16);
+            if (std::string(heldPath) == FakeWebService::kGameListPath) {
+                web.serveHeld(heldPath, FakeWebService::gameListJson(games));
+            } else {
+                web.serveHeld(heldPath, FakeWebService::jpeg(24, 24));
+            }
+            openList();
+            ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+            const int texturesBefore = texturesHeld();
+            web.server().clearRequests();
+            leaveWhileAnswerHeld(web, throughFade);
+            EXPECT_EQ(RingIndex, 0);
+            EXPECT_FALSE(openerInputOn());
+            EXPECT_EQ(texturesHeld(), texturesBefore);
+            EXPECT_TRUE(iconRequests().empty());
+            EXPECT_EQ(isLoadedAllImageFromServer, 0);
+            AlertIndex_MoreGame = 0;
         }
-        held.hold = true;
-        web.server().serve(heldPath, held);
-        const int answeredBefore = web.server().answeredCount();
-        openList();
-        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
-        const int texturesBefore = texturesHeld();
-        startOpener();
-        tick(2);
-        opener->TouchStatus(false);
-        web.server().releaseHeld();
-        web.server().waitForAnswered(answeredBefore + 1);
-        settle();
-        EXPECT_EQ(RingIndex, 0);
-        EXPECT_FALSE(openerInputOn());
-        EXPECT_EQ(texturesHeld(), texturesBefore);
-        EXPECT_EQ(isLoadedAllImageFromServer, 0);
-        AlertIndex_MoreGame = 0;
     }
 }
 

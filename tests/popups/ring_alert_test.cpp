@@ -3,12 +3,14 @@
 // answer can fail or come too late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/image/image.h"
 #include "engine/input/event_dispatcher.h"
@@ -113,8 +115,12 @@ TEST_F(RingAlertTest, FirstVisitDownloadsShowsSavesAndClosesSlotOne) {
     EXPECT_EQ(poster->getBackdrop()->getOpacity(), 145);
 
     clearSounds();
+    javaCalls();
+    AlertIndexEx = 51;  // an exit alert under the poster goes inert
     tap(centreOf(poster->getCloseButton()));
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
+    EXPECT_EQ(AlertIndexEx, 0);
+    EXPECT_TRUE(javaCalls().empty());  // closing opens no store page
     EXPECT_TRUE(cached(1));
     EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), 1);
     EXPECT_EQ(turn(), 2);
@@ -188,12 +194,7 @@ TEST_F(RingAlertTest, AChangedLinkDownloadsAgainAndUnmarksTheSlotMeanwhile) {
     ASSERT_TRUE(cached(1));
     store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
     web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1, "b"), 720, 930)}}}));
-    bwtest::LoopbackResponse held;
-    auto bytes = FakeWebService::png(720, 930);
-    held.body.assign(bytes.begin(), bytes.end());
-    held.contentType = "image/png";
-    held.hold = true;
-    web.server().serve("/img/poster1.png", held);
+    web.serveHeld("/img/poster1.png", FakeWebService::png(720, 930));
 
     RingAlert* poster = openFresh();
     ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
@@ -295,16 +296,16 @@ TEST_F(RingAlertTest, AFreshPosterThatCannotGoOnlineClosesAtOnce) {
 
 struct BannerCase {
     const char* name;
-    int status;  // 0: no route (404), -1: refused connection
+    int status;  // or FakeWebService::kNoRoute (404), kRefused (no connection)
     std::string body;
     bool written;  // the answer reaches "bannerFile.json"
 };
 
 TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot) {
     const BannerCase cases[] = {
-        {"not found", 0, "", false},
+        {"not found", FakeWebService::kNoRoute, "", false},
         {"server error", 500, "<html>500</html>", false},
-        {"refused", -1, "", false},
+        {"refused", FakeWebService::kRefused, "", false},
         {"two bytes", 200, "{}", true},
         {"empty", 200, "", true},
         {"error page", 200, "<html><body>oops</body></html>", true},
@@ -321,16 +322,7 @@ TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot)
         SCOPED_TRACE(c.name);
         writeFile("bannerFile.json", "old answer");
         web.server().clearRequests();
-        if (c.status == -1) {
-            FakeWebService::pointGameAtRefusedPort();
-        } else {
-            setWebServiceHost(web.server().baseUrl());
-            if (c.status == 0) {
-                web.server().remove(FakeWebService::kBannerPath);
-            } else {
-                web.serveBannerList(c.body, c.status);
-            }
-        }
+        web.serveCase(FakeWebService::kBannerPath, c.status, c.body);
         RingAlert* poster = openFresh();
         ASSERT_TRUE(poster);
         ASSERT_TRUE(waitGone());
@@ -340,7 +332,7 @@ TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot)
         EXPECT_EQ(turn(), 1);
         EXPECT_FALSE(cached(1));
         EXPECT_EQ(readFile("bannerFile.json"), c.written ? c.body : "old answer");
-        EXPECT_EQ(web.server().requests().size(), c.status == -1 ? 0u : 1u);
+        EXPECT_EQ(web.server().requests().size(), c.status == FakeWebService::kRefused ? 0u : 1u);
         EXPECT_FALSE(fileExists("webPoster1.png"));
     }
 }
@@ -381,11 +373,7 @@ TEST_F(RingAlertTest, AFailedOrUndecodablePosterImageIsNeitherShownNorCached) {
 
 TEST_F(RingAlertTest, APosterImageAfterThePlayerLeftTheTitleIsDropped) {
     serveAllSlots();
-    bwtest::LoopbackResponse held;
-    auto png = FakeWebService::png(690, 910);
-    held.body.assign(png.begin(), png.end());
-    held.hold = true;
-    web.server().serve("/img/poster1.png", held);
+    web.serveHeld("/img/poster1.png", FakeWebService::png(690, 910));
     RingAlert* poster = openFresh();
     ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
     isSplash = false;  // Play was tapped
@@ -399,35 +387,68 @@ TEST_F(RingAlertTest, APosterImageAfterThePlayerLeftTheTitleIsDropped) {
 }
 
 TEST_F(RingAlertTest, AnswersThatOutliveTheirSceneDoNothing) {
-    for (const char* heldPath : {FakeWebService::kBannerPath, "/img/poster1.png"}) {
-        SCOPED_TRACE(heldPath);
-        std::filesystem::remove(file("bannerFile.json"));
-        serveAllSlots();
-        bwtest::LoopbackResponse held;
-        if (std::string(heldPath) == FakeWebService::kBannerPath) {
-            held.body = FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}});
-        } else {
-            auto png = FakeWebService::png(690, 910);
-            held.body.assign(png.begin(), png.end());
+    for (bool throughFade : {false, true}) {
+        for (const char* heldPath : {FakeWebService::kBannerPath, "/img/poster1.png"}) {
+            SCOPED_TRACE(std::string(heldPath) + (throughFade ? " through the fade" : " at once"));
+            std::filesystem::remove(file("bannerFile.json"));
+            serveAllSlots();
+            if (std::string(heldPath) == FakeWebService::kBannerPath) {
+                web.serveHeld(heldPath, FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}}));
+            } else {
+                web.serveHeld(heldPath, FakeWebService::png(690, 910));
+            }
+            openFresh();
+            ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+            const bool bannerWritten = fileExists("bannerFile.json");
+            web.server().clearRequests();
+            leaveWhileAnswerHeld(web, throughFade);
+            EXPECT_EQ(RingIndex, 0);
+            EXPECT_FALSE(openerInputOn());
+            EXPECT_EQ(fileExists("bannerFile.json"), bannerWritten);
+            EXPECT_FALSE(fileExists("webPoster1.png"));
+            EXPECT_EQ(web.server().requestCount("/img/poster1.png"), 0);
+            EXPECT_EQ(isWebPosterLoaded, 3);
+            AlertIndex = 0;
         }
-        held.hold = true;
-        web.server().serve(heldPath, held);
-        const int answeredBefore = web.server().answeredCount();
+    }
+}
+
+TEST_F(RingAlertTest, TheLogNamesTheAnswerFileThePosterImageAndTheStoreLink) {
+    serveAllSlots();
+    bw::startLogCapture();
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.9f);
+    tap(centreOf(poster->getPosterSprite()));
+    EXPECT_TRUE(logHasInOrder(bw::capturedLog(), {"\n", "Path= " + file("bannerFile.json"),
+                                                  web.imageUrl("poster1.png"), "Request to: " + storeLink(1)}));
+    bw::stopLogCapture();
+}
+
+TEST_F(RingAlertTest, AFailedRequestLogsItsCodeAndErrorBuffer) {
+    struct FailureCase {
+        const char* name;
+        const char* path;  // the failing request
+        int status;
+    };
+    const FailureCase cases[] = {{"banner list 404", FakeWebService::kBannerPath, 404},
+                                 {"banner list 500", FakeWebService::kBannerPath, 500},
+                                 {"poster image 404", "/img/poster1.png", 404}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveAllSlots();
+        web.server().serve(c.path, c.status, "no");
+        bw::startLogCapture();
         openFresh();
-        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
-        const bool bannerWritten = fileExists("bannerFile.json");
-        startOpener();  // the scene goes, and its poster with it
-        tick(2);
-        opener->TouchStatus(false);
-        web.server().releaseHeld();
-        web.server().waitForAnswered(answeredBefore + 1);
-        settle();
-        EXPECT_EQ(RingIndex, 0);
-        EXPECT_FALSE(openerInputOn());
-        EXPECT_EQ(fileExists("bannerFile.json"), bannerWritten);
-        EXPECT_FALSE(fileExists("webPoster1.png"));
-        EXPECT_EQ(isWebPosterLoaded, 3);
-        AlertIndex = 0;
+        ASSERT_TRUE(waitGone());
+        const auto lines = bw::capturedLog();
+        bw::stopLogCapture();
+        auto code = std::find(lines.begin(), lines.end(),
+                              "onHttpRequestCompleted - Response code: " + std::to_string(c.status));
+        ASSERT_NE(code, lines.end());
+        ASSERT_GE(lines.end() - code, 3);
+        EXPECT_EQ(code[1], "onHttpRequestCompleted - Response failed");
+        EXPECT_EQ(code[2].rfind("onHttpRequestCompleted - Error buffer: ", 0), 0u) << code[2];
     }
 }
 

@@ -123,6 +123,25 @@ std::vector<FakeWebService::Game> FakeWebService::serveGames(int count) {
     return games;
 }
 
+void FakeWebService::serveCase(const std::string& path, int status, const std::string& body) {
+    setWebServiceHost(server_.baseUrl());
+    if (status == kRefused) {
+        pointGameAtRefusedPort();
+    } else if (status == kNoRoute) {
+        server_.remove(path);
+    } else {
+        server_.serve(path, status, body);
+    }
+}
+
+void FakeWebService::serveHeld(const std::string& path, const std::string& body, const std::string& contentType) {
+    LoopbackResponse held;
+    held.body = body;
+    held.contentType = contentType;
+    held.hold = true;
+    server_.serve(path, held);
+}
+
 void FakeWebService::pointGameAtRefusedPort() {
     setWebServiceHost("http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()));
 }

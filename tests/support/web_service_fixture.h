@@ -62,6 +62,21 @@ public:
     // Points the game at a port where nothing listens (offline service).
     static void pointGameAtRefusedPort();
 
+    // One case of a failing or odd answer at `path`: status kRefused points
+    // the game at a port where nothing listens, kNoRoute leaves the path
+    // without an answer (404), any other status serves `body` with it. The
+    // game is pointed back at this service first.
+    static constexpr int kRefused = -1;
+    static constexpr int kNoRoute = 0;
+    void serveCase(const std::string& path, int status, const std::string& body);
+
+    // An answer held back until server().releaseHeld() (a slow service).
+    void serveHeld(const std::string& path, const std::string& body,
+                   const std::string& contentType = "application/octet-stream");
+    void serveHeld(const std::string& path, const std::vector<std::uint8_t>& image) {
+        serveHeld(path, std::string(image.begin(), image.end()));
+    }
+
 private:
     LoopbackServer server_;
 };
