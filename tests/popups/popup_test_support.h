@@ -84,7 +84,7 @@ protected:
 
     // Ticks frame by frame (web answers arrive on the engine thread at a
     // tick) until the condition holds; false after the real-time limit.
-    bool waitFor(const std::function<bool()>& condition, int limitMs = 5000) {
+    bool waitFor(const std::function<bool()>& condition, int limitMs = 30000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -79,10 +79,14 @@ void LoopbackServer::start() {
         changed_.notify_all();
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
     // stop() does nothing until the accept loop runs: a server destroyed
-    // before that would never be joined.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // before that would never be joined. No time limit: a loaded machine
+    // may start the thread late, and one that cannot listen ends at once.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -15,6 +15,7 @@
 // A server that goes away while a client still keeps a connection to it
 // alive waits for that keep-alive to time out (5 s): shut the client down
 // (HttpClient::destroyInstance() or the engine reset) first.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -73,11 +74,11 @@ public:
 
     // Held answers: how many wait, wait for some to arrive, let them go.
     int heldCount() const;
-    bool waitForHeld(int count, int timeoutMs = 5000) const;
+    bool waitForHeld(int count, int timeoutMs = 30000) const;
     void releaseHeld();
     // Answers sent so far (held ones count once they are released).
     int answeredCount() const;
-    bool waitForAnswered(int count, int timeoutMs = 5000) const;
+    bool waitForAnswered(int count, int timeoutMs = 30000) const;
 
     // A port on 127.0.0.1 where nothing listens (connections are refused).
     static int refusedPort();
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     bool tls_ = false;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
