@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/image/image.h"
 #include "engine/platform/device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
@@ -278,7 +279,7 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
 }
 
 TEST_F(MoreGameTest, ABadIconEndsTheChain) {
-    for (const char* kind : {"text", "truncated", "not a web address", "404"}) {
+    for (const char* kind : {"text", "truncated", "too large", "not a web address", "404"}) {
         SCOPED_TRACE(kind);
         for (auto& t : webTexture) t.reset();
         auto games = web.serveGames(8);
@@ -288,6 +289,9 @@ TEST_F(MoreGameTest, ABadIconEndsTheChain) {
         } else if (k == "truncated") {
             auto jpeg = FakeWebService::jpeg(24, 24);
             web.server().serve("/img/icon3.jpg", 200, std::string(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "image/jpeg");
+        } else if (k == "too large") {
+            auto wide = FakeWebService::png(bw::Image::kMaxSide + 1, 2);
+            web.server().serve("/img/icon3.jpg", 200, std::string(wide.begin(), wide.end()), "image/png");
         } else if (k == "404") {
             web.server().remove("/img/icon3.jpg");
         } else {

@@ -353,7 +353,11 @@ TEST_F(RingAlertTest, AFailedOrUndecodablePosterImageIsNeitherShownNorCached) {
     bwtest::LoopbackResponse dropped;
     dropped.body = whole;
     dropped.dropAfter = whole.size() / 3;
-    const ImageCase cases[] = {{"truncated", truncated}, {"not an image", text}, {"404", missing}, {"dropped", dropped}};
+    bwtest::LoopbackResponse huge;  // wider than the engine decodes
+    auto wide = FakeWebService::png(bw::Image::kMaxSide + 1, 2);
+    huge.body.assign(wide.begin(), wide.end());
+    const ImageCase cases[] = {{"truncated", truncated}, {"not an image", text}, {"404", missing},
+                               {"dropped", dropped},     {"too large", huge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         isWebPosterLoaded = 3;

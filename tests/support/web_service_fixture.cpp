@@ -3,6 +3,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/image/image.h"
 #include "popups/web_service_host.h"
 
@@ -21,9 +24,23 @@ std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, st
     return rgba;
 }
 
-void writeString(rapidjson::Writer<rapidjson::StringBuffer>& w, const char* key, const std::string& value) {
-    w.Key(key);
-    w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+// One entry of an answer: string members in order.
+using Record = std::vector<std::pair<const char*, std::string>>;
+
+// "key": [{"member": "value", ...}, ...]
+void writeRecords(rapidjson::Writer<rapidjson::StringBuffer>& w, const std::string& key,
+                  const std::vector<Record>& records) {
+    w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    w.StartArray();
+    for (const Record& record : records) {
+        w.StartObject();
+        for (const auto& [member, value] : record) {
+            w.Key(member);
+            w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+        }
+        w.EndObject();
+    }
+    w.EndArray();
 }
 
 }  // namespace
@@ -55,17 +72,12 @@ std::string FakeWebService::bannerListJson(const std::map<int, std::vector<Offer
     w.Key("status");
     w.Int(1);
     for (const auto& [slot, offers] : slots) {
-        std::string key = "banner" + std::to_string(slot);
-        w.Key(key.c_str());
-        w.StartArray();
-        for (const Offer& offer : offers) {
-            w.StartObject();
-            writeString(w, "bannerlandscape", offer.landscapeUrl);
-            writeString(w, "bannerportrait", offer.portraitUrl);
-            writeString(w, "ituneslink", offer.storeLink);
-            w.EndObject();
-        }
-        w.EndArray();
+        std::vector<Record> records;
+        for (const Offer& offer : offers)
+            records.push_back({{"bannerlandscape", offer.landscapeUrl},
+                               {"bannerportrait", offer.portraitUrl},
+                               {"ituneslink", offer.storeLink}});
+        writeRecords(w, "banner" + std::to_string(slot), records);
     }
     w.EndObject();
     return buffer.GetString();
@@ -75,16 +87,10 @@ std::string FakeWebService::gameListJson(const std::vector<Game>& games) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
-    w.Key("moregame");
-    w.StartArray();
-    for (const Game& game : games) {
-        w.StartObject();
-        writeString(w, "icon", game.iconUrl);
-        writeString(w, "ituneslink", game.storeLink);
-        writeString(w, "appname", game.name);
-        w.EndObject();
-    }
-    w.EndArray();
+    std::vector<Record> records;
+    for (const Game& game : games)
+        records.push_back({{"icon", game.iconUrl}, {"ituneslink", game.storeLink}, {"appname", game.name}});
+    writeRecords(w, "moregame", records);
     w.EndObject();
     return buffer.GetString();
 }
@@ -93,13 +99,7 @@ std::string FakeWebService::singleGameJson(const std::string& iconUrl, const std
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
-    w.Key("singlegame");
-    w.StartArray();
-    w.StartObject();
-    writeString(w, "icon", iconUrl);
-    writeString(w, "ituneslink", storeLink);
-    w.EndObject();
-    w.EndArray();
+    writeRecords(w, "singlegame", {{{"icon", iconUrl}, {"ituneslink", storeLink}}});
     w.EndObject();
     return buffer.GetString();
 }
