@@ -2,7 +2,10 @@
 // Pop-up tests: a template scene runs as the opener; pop-ups are opened on it
 // the way the scenes open them, and the web is the fake web service.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <thread>
@@ -142,3 +145,28 @@ private:
         settle(50);
     }
 };
+
+// Pop-ups fed by the fake web service: a portrait screen, online, on the
+// title's flow (isSplash), and the files of the writable directory.
+class WebPopupTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        deviceOrientation = 2;
+        isSplash = true;
+        setOnline(true);
+    }
+
+    std::string file(const std::string& name) const { return writableDir + name; }
+    bool fileExists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+
+    bwtest::FakeWebService web;
+};
+

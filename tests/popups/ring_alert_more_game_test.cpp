@@ -28,22 +28,12 @@ namespace {
 
 using bwtest::FakeWebService;
 
-class MoreGameTest : public PopupTest {
+class MoreGameTest : public WebPopupTest {
 protected:
-    void SetUp() override {
-        PopupTest::SetUp();
-        deviceOrientation = 2;
-        isSplash = true;
-        setOnline(true);
-    }
     RingAlert_MoreGame* openList() {
         return open<RingAlert_MoreGame>(AlertIndex_MoreGame, RingAlert_MoreGame::kSelector, 101, 1001);
     }
     RingAlert_MoreGame* listOnScene() const { return dynamic_cast<RingAlert_MoreGame*>(opener->getChildByTag(1001)); }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(writableDir + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> iconRequests() {
         std::vector<std::string> icons;
         for (const auto& path : web.server().requests())
@@ -65,7 +55,6 @@ protected:
         web.server().clearRequests();
     }
 
-    FakeWebService web;
 };
 
 TEST_F(MoreGameTest, TheNetworkPathShowsTheConnectingPanelThenFillsTheBoxesOneByOne) {
@@ -398,7 +387,7 @@ namespace {
 
 TEST_F(MoreGameTest, AListFileThatCannotBeWrittenLeavesTheFeatureOff) {
     web.serveGames(16);
-    std::filesystem::create_directory(writableDir + "moregame.json");
+    std::filesystem::create_directory(file("moregame.json"));
     openList();
     ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
     tickFrames(1);

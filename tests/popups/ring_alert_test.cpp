@@ -31,13 +31,10 @@ std::string storeLink(int slot, const char* version = "a") {
     return "https://store.example.com/poster" + std::to_string(slot) + version;
 }
 
-class RingAlertTest : public PopupTest {
+class RingAlertTest : public WebPopupTest {
 protected:
     void SetUp() override {
-        PopupTest::SetUp();
-        deviceOrientation = 2;
-        isSplash = true;
-        setOnline(true);
+        WebPopupTest::SetUp();
         store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
     }
 
@@ -46,15 +43,6 @@ protected:
     static std::string linkOf(int slot) { return store()->getStringForKey(bw::format("webPosterGameLink%d", slot)); }
     static int turn() { return store()->getIntegerForKey(settings::kPosterTurnIndex); }
 
-    std::string file(const std::string& name) const { return writableDir + name; }
-    bool fileExists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
     bw::Size imageSize(const std::string& name) const {
         bw::Image image;
         if (!image.initWithImageFile(file(name))) return bw::Size();
@@ -92,7 +80,6 @@ protected:
         ASSERT_EQ(posterOnScene(), nullptr);
     }
 
-    FakeWebService web;
 };
 
 TEST_F(RingAlertTest, FirstVisitDownloadsShowsSavesAndClosesSlotOne) {
