@@ -128,8 +128,7 @@ void RingAlert_MoreGame::buildList(bool visible) {
     listHeader = bw::Button::create(landscape() ? "web_alert_upper.png" : "web_alert_upper1.png");
     listHeader->setZoomScale(0);
     listHeader->setTouchEnabled(false);
-    const bw::Size header = listHeader->getContentSize();
-    listHeader->setPosition(landscape() ? bw::Vec2(415.5f, 338) : bw::Vec2(header.width / 2, header.height / 2));
+    listHeader->setPosition(landscape() ? bw::Vec2(415.5f, 338) : bw::Vec2(frame.width / 2, frame.height / 2));
     listFrame->addChild(listHeader);
 
     listCloseButton = bw::Button::create("web_close.png");

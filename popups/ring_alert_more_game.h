@@ -43,6 +43,7 @@ public:
     bw::Layer* getConnectingLayer() const { return connectingLayer; }
     bw::ScrollView* getScrollView() const { return listScroll; }
     bw::Button* getCloseButton() const { return listCloseButton; }
+    bw::Button* getHeader() const { return listHeader; }
     int getIconIndex() const { return iconIndex; }
 
 private:

@@ -136,6 +136,14 @@ TEST_F(MoreGameTest, BoxesFillTheContainerTopRowFirstLeftThenRight) {
         EXPECT_EQ(list->getBox(k)->getTag(), k);
     }
     EXPECT_EQ(list->getScrollView()->getInnerContainerSize().height, 1024);
+    EXPECT_EQ(list->getScrollView()->getContentSize(), bw::Size(list->getFrame()->getContentSize().width, 920));
+    EXPECT_EQ(list->getScrollView()->getPosition(), bw::Vec2(0, 18));
+    const bw::Size frame = list->getFrame()->getContentSize();
+    EXPECT_EQ(list->getHeader()->getPosition(), bw::Vec2(frame.width / 2, frame.height / 2));
+    EXPECT_FALSE(list->getHeader()->isTouchEnabled());
+    EXPECT_EQ(list->getCloseButton()->getPosition(), bw::Vec2(704, 987));
+    EXPECT_EQ(list->getIcon(3)->getPosition(), bw::Vec2(59, 59.5f));
+    EXPECT_EQ(list->getNameLabel(3)->getPosition(), bw::Vec2(120, 90));
 }
 
 TEST_F(MoreGameTest, ATapOnABoxOpensThatGamesStorePage) {
@@ -377,6 +385,7 @@ TEST_F(MoreGameTest, ALandscapeListUsesTheLandscapeLayout) {
     EXPECT_EQ(list->getBox(3)->getPosition(), bw::Vec2(621, 828));
     EXPECT_EQ(list->getBox(15)->getPosition(), bw::Vec2(621, 60));
     EXPECT_EQ(list->getCloseButton()->getPosition(), bw::Vec2(788, 636));
+    EXPECT_EQ(list->getHeader()->getPosition(), bw::Vec2(415.5f, 338));
     EXPECT_EQ(list->getScrollView()->getContentSize().height, 435);
     EXPECT_EQ(textureFileOf(list->getBox(0)->getNormalRenderer()), "game_box.png");
 }
