@@ -71,6 +71,50 @@ TEST_F(RingAlertExtraTest, TitleVariantIsBuiltWhenIndexSceneIsZero) {
     EXPECT_EQ(alert->getLeaveButton()->getPosition(), bw::Vec2(166, 100));
 }
 
+TEST_F(RingAlertExtraTest, EveryButtonSitsOnTheBoardWhereItBelongs) {
+    struct Placed {
+        const char* file;
+        bw::Vec2 at;
+    };
+    struct Layout {
+        const char* name;
+        int kind;
+        int scene;
+        const char* board;
+        std::vector<Placed> buttons;
+    };
+    const Layout layouts[] = {
+        {"title exit", RingAlertExtra::kExitAlert, 0, "Alert_Exit2.png", {{"BT_Yes.png", {166, 100}}, {"BT_No.png", {326, 100}}}},
+        {"in-game exit", RingAlertExtra::kExitAlert, 1, "Alert_Exit.png",
+         {{"BT_Exit_Close.png", {482, 372}}, {"BT_Exit_No_now.png", {151, 100}}, {"BT_Exit_Rateus.png", {341, 100}}}},
+        {"social", RingAlertExtra::kSocialAlert, 0, "social_media_alert.png",
+         {{"BT_facebook.png", {126, 140}}, {"BT_twitter.png", {246, 140}}, {"BT_youtube.png", {366, 140}},
+          {"privacy.png", {246, 60}}, {"BT_Close.png", {482, 372}}}},
+    };
+    setVisibleSize(1536, 1024);  // scales 2, 1, 1
+    startOpener();
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        indexScene = layout.scene;
+        auto* alert = open<RingAlertExtra>(AlertIndexEx, layout.kind, 101);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(textureFileOf(alert->getBoard()), layout.board);
+        EXPECT_EQ(alert->getBoard()->getPosition(), bw::Vec2(768, 512));
+        EXPECT_EQ(alert->getBackdrop()->getPosition(), bw::Vec2(768, 512));
+        EXPECT_EQ(alert->getBackdrop()->getScaleX(), 2);
+        EXPECT_EQ(alert->getBackdrop()->getScaleY(), 1);
+        tick(1.5f);
+        EXPECT_EQ(alert->getBoard()->getScale(), 1);  // scaleMin, once it has popped in
+        for (const auto& button : layout.buttons) {
+            bw::Sprite* sprite = findSprite(button.file, alert->getBoard());
+            ASSERT_TRUE(sprite) << button.file;
+            EXPECT_EQ(sprite->getParent(), alert->getBoard()) << button.file;
+            EXPECT_EQ(sprite->getPosition(), button.at) << button.file;
+        }
+        alert->removeFromParent();
+    }
+}
+
 TEST_F(RingAlertExtraTest, InGameVariantBouncesItsBoard) {
     auto* alert = openExit(1);
     ASSERT_TRUE(alert);
