@@ -2,6 +2,8 @@
 // more-games list from its more-games button once the title has loaded it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "engine/render/texture.h"
 #include "engine/scene/menu_item.h"
@@ -72,6 +74,44 @@ TEST_F(OpenersTest, TheMoreGamesButtonOpensTheHeldListAtOnce) {
     tick(0.7f);
     EXPECT_EQ(opener->getChildByTag(1001), nullptr);
     EXPECT_TRUE(openerInputOn());
+    EXPECT_TRUE(web.server().requests().empty());
+}
+
+TEST_F(OpenersTest, TheMoreGamesButtonOpensTheListOnlyOnlineAndOnceTheTitleHasOpenedIt) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool loadMoreGames;
+        bool listOpens;
+        bool searchPageOpens;
+    };
+    const Case cases[] = {
+        {"offline", false, true, false, false},
+        {"offline, never opened from the title", false, false, false, false},
+        {"online, never opened from the title", true, false, false, true},
+        {"online, opened from the title", true, true, true, false},
+    };
+    isLoadedAllImageFromServer = 1;  // the list is held: no request
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setOnline(c.online);
+        isLoadMoreGames = c.loadMoreGames;
+        AlertIndex_MoreGame = 0;
+        javaCalls();
+        clearSounds();
+        opener->onMoreGame(opener->moreButton);
+        EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
+        auto calls = javaCalls();
+        const bool searched =
+            std::find(calls.begin(), calls.end(), "showMoreApps(" BW_STORE_SEARCH ")") != calls.end();
+        EXPECT_EQ(searched, c.searchPageOpens);
+        auto* list = dynamic_cast<RingAlert_MoreGame*>(opener->getChildByTag(1001));
+        EXPECT_EQ(list != nullptr, c.listOpens);
+        EXPECT_EQ(openerInputOn(), !c.listOpens);
+        EXPECT_EQ(AlertIndex_MoreGame, c.listOpens ? 200 : 0);
+        if (list) list->removeFromParent();
+        opener->TouchStatus(true);
+    }
     EXPECT_TRUE(web.server().requests().empty());
 }
 
