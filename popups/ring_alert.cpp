@@ -64,7 +64,10 @@ bool RingAlert::init() {
             }
         }
     } else {
+        // Nothing to show: close at once, or the opener's touch guard (a
+        // child tagged 102) would hold its touches for ever.
         bw::log("RingAlert: no poster for selector %d", kind_);
+        giveUp(false);
     }
     addMenuItem();
     return true;

@@ -260,6 +260,13 @@ TEST_F(RingAlertTest, ACachedPosterThatIsNotMarkedClosesAtOnce) {
     EXPECT_TRUE(openerInputOn());
 }
 
+TEST_F(RingAlertTest, APosterWithoutASelectorClosesAtOnce) {
+    open<RingAlert>(AlertIndex, 0, 102, 102);
+    tickFrames(2);
+    EXPECT_EQ(posterOnScene(), nullptr);
+    EXPECT_TRUE(openerInputOn());
+}
+
 TEST_F(RingAlertTest, AMarkedButUnreadableCacheClearsEveryMark) {
     for (int n = 1; n <= 5; ++n) store()->setBoolForKey(bw::format("isWebPosterLoadedInCache%d", n), true);
     store()->setIntegerForKey(settings::kLastPosterWas, 3);
