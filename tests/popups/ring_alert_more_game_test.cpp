@@ -217,6 +217,30 @@ TEST_F(MoreGameTest, AShortListDownloadsWhatItHasAndIsComplete) {
     EXPECT_EQ(list->getNameLabel(5)->getString(), "");
 }
 
+TEST_F(MoreGameTest, ALaterAnswerOverwritesTheFileAndTheEntriesItHasAndKeepsTheRest) {
+    preload(5);
+    const std::string firstFile = readFile("moregame.json");
+    // The same answer again: the same bytes and values.
+    isLoadedAllImageFromServer = 0;
+    preload(5);
+    EXPECT_EQ(readFile("moregame.json"), firstFile);
+    EXPECT_EQ(webStrName[4], "Game 4");
+
+    std::vector<FakeWebService::Game> shorter;
+    for (int i = 0; i < 3; ++i)
+        shorter.push_back({webStrIconURL[i], "https://store.example.com/new" + std::to_string(i), "New " + std::to_string(i)});
+    web.serveGameList(FakeWebService::gameListJson(shorter));
+    isLoadedAllImageFromServer = 0;
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    EXPECT_EQ(readFile("moregame.json"), FakeWebService::gameListJson(shorter));
+    EXPECT_EQ(webStrName[2], "New 2");
+    EXPECT_EQ(webStrMoregameURL[2], "https://store.example.com/new2");
+    EXPECT_EQ(webStrName[3], "Game 3");  // not in the answer: kept
+    EXPECT_EQ(list->getNameLabel(3)->getString(), "Game 3");
+    EXPECT_EQ(iconRequests().size(), 3u);
+}
+
 TEST_F(MoreGameTest, ALongListIsCutAtOneHundredAndShowsSixteen) {
     web.serveGames(150);
     openList();
