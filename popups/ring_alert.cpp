@@ -31,6 +31,12 @@ bool landscape() { return deviceOrientation == 1; }
 
 bw::UserDefault* store() { return bw::UserDefault::getInstance(); }
 
+// A cached file that cannot be read: every slot is downloaded again.
+void forgetCachedPosters() {
+    for (int n = 1; n <= kPosterSlotCount; ++n) store()->setBoolForKey(settings::posterCachedKey(n).c_str(), false);
+    store()->flush();
+}
+
 }  // namespace
 
 RingAlert* RingAlert::create() { return bw::createAutoreleased<RingAlert>(); }
@@ -58,8 +64,7 @@ bool RingAlert::init() {
             buildPoster();
             posterSlot_ = slot;
             if (!showCachedPoster(slot)) {
-                for (int n = 1; n <= kPosterSlotCount; ++n) store()->setBoolForKey(settings::posterCachedKey(n).c_str(), false);
-                store()->flush();
+                forgetCachedPosters();
                 giveUp(false);
             }
         }
@@ -143,8 +148,7 @@ void RingAlert::usePosterOffer(int slot) {
         return;
     }
     if (!showCachedPoster(slot)) {
-        for (int n = 1; n <= kPosterSlotCount; ++n) store()->setBoolForKey(settings::posterCachedKey(n).c_str(), false);
-        store()->flush();
+        forgetCachedPosters();
         webPosterGameLink.clear();
         giveUp(false);
         return;

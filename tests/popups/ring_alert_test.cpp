@@ -260,6 +260,22 @@ TEST_F(RingAlertTest, ACachedPosterThatIsNotMarkedClosesAtOnce) {
     EXPECT_TRUE(openerInputOn());
 }
 
+TEST_F(RingAlertTest, AFreshPosterWhoseCachedFileIsUnreadableClearsEveryMarkAndCloses) {
+    serveAllSlots();
+    for (int n = 1; n <= 5; ++n) store()->setBoolForKey(bw::format("isWebPosterLoadedInCache%d", n), true);
+    store()->setStringForKey("webPosterGameLink1", storeLink(1));
+    writeFile("webPoster1.png", "not a png");
+    openFresh();
+    ASSERT_TRUE(waitGone());
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(cached(n)) << n;
+    EXPECT_EQ(webPosterGameLink, "");
+    EXPECT_EQ(web.server().requestCount("/img/poster1.png"), 0);
+    EXPECT_EQ(AlertIndex, 0);
+    EXPECT_EQ(turn(), 1);
+    tickFrames(1);
+    EXPECT_TRUE(openerInputOn());
+}
+
 TEST_F(RingAlertTest, APosterWithoutASelectorClosesAtOnce) {
     open<RingAlert>(AlertIndex, 0, 102, 102);
     tickFrames(2);
