@@ -114,6 +114,12 @@ void RingAlert::giveUp(bool posterFailed) {
 
 void RingAlert::onAnswerText(const std::string& text) {
     int slot = store()->getIntegerForKey(settings::kPosterTurnIndex);
+    if (!isPosterSlot(slot)) {
+        // A damaged or missing setting: start the turn again, rather than
+        // ask for a slot no answer has and never show a poster again.
+        bw::log("getPosterTurnIndex %d is not a slot; slot 1 is used", slot);
+        slot = 1;
+    }
     BannerAnswer banner = readBannerAnswer(text, slot, deviceOrientation);
     if (!banner.usable) {
         giveUp(false);

@@ -148,6 +148,20 @@ TEST_F(RingAlertTest, SlotsTurnOverSixVisitsAndTheSixthComesFromTheCache) {
     }
 }
 
+TEST_F(RingAlertTest, ATurnIndexThatIsNoSlotStartsTheTurnAgain) {
+    serveAllSlots();
+    for (int damaged : {0, -3, 6, 1000}) {
+        SCOPED_TRACE(damaged);
+        store()->setIntegerForKey(settings::kPosterTurnIndex, damaged);
+        web.server().clearRequests();
+        visitAndClose();
+        EXPECT_EQ(web.server().requestCount("/img/poster1.png"), damaged == 0 ? 1 : 0);  // cached after the first
+        EXPECT_EQ(store()->getIntegerForKey(settings::kLastPosterWas), 1);
+        EXPECT_EQ(turn(), 2);
+        EXPECT_TRUE(cached(1));
+    }
+}
+
 TEST_F(RingAlertTest, ACachedPosterIsShownAtTheSizeItWasSavedAt) {
     setVisibleSize(1536, 2048);  // scaleMin 2
     startOpener();
