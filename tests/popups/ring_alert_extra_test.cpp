@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
@@ -139,6 +140,23 @@ TEST_F(RingAlertExtraTest, ClosingControlsCloseAQuarterSecondLater) {
         tap(centreOf(alert->getCloseButton()));  // ignored: the selector is 0
         expectClosesAfterQuarterSecond();
         EXPECT_FALSE(bw::Director::getInstance()->isEnded());
+    }
+}
+
+// Yes and not now stop every effect before their click.
+TEST_F(RingAlertExtraTest, LeavingStopsEveryEffectThenClicks) {
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE(scene);
+        auto* alert = openExit(scene);
+        isAvail = true;  // the title's yes leaves the end to Java
+        bw::AudioEngine::getInstance()->playEffect("fry_donut.mp3", true);
+        clearSounds();
+        tap(centreOf(alert->getLeaveButton()));
+        EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
+        EXPECT_LE(soundingEffectCount(), 1u);  // at most the click
+        EXPECT_FALSE(bw::Director::getInstance()->isEnded());
+        alert->removeFromParent();
+        AlertIndexEx = 0;
     }
 }
 
