@@ -300,7 +300,7 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
 }
 
 TEST_F(MoreGameTest, ABadIconEndsTheChain) {
-    for (const char* kind : {"text", "truncated", "too large", "not a web address", "404"}) {
+    for (const char* kind : {"text", "truncated", "too large", "not a web address", "refused", "404"}) {
         SCOPED_TRACE(kind);
         for (auto& t : webTexture) t.reset();
         auto games = web.serveGames(8);
@@ -316,7 +316,7 @@ TEST_F(MoreGameTest, ABadIconEndsTheChain) {
         } else if (k == "404") {
             web.server().remove("/img/icon3.jpg");
         } else {
-            games[3].iconUrl = "file:///etc/passwd";
+            games[3].iconUrl = k == "refused" ? bwtest::LoopbackServer::refusedUrl("/icon3.jpg") : "file:///etc/passwd";
             web.serveGameList(FakeWebService::gameListJson(games));
         }
         web.server().clearRequests();

@@ -365,6 +365,7 @@ TEST_F(RingAlertTest, AFailedOrUndecodablePosterImageIsNeitherShownNorCached) {
     struct ImageCase {
         const char* name;
         bwtest::LoopbackResponse response;
+        bool refused = false;  // the image's host takes no connection
     };
     auto png = FakeWebService::png(690, 910);
     std::string whole(png.begin(), png.end());
@@ -381,11 +382,13 @@ TEST_F(RingAlertTest, AFailedOrUndecodablePosterImageIsNeitherShownNorCached) {
     auto wide = FakeWebService::png(bw::Image::kMaxSide + 1, 2);
     huge.body.assign(wide.begin(), wide.end());
     const ImageCase cases[] = {{"truncated", truncated}, {"not an image", text}, {"404", missing},
-                               {"dropped", dropped},     {"too large", huge}};
+                               {"dropped", dropped},     {"too large", huge},       {"refused", {}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         isWebPosterLoaded = 3;
-        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, storeLink(1))}}}));
+        FakeWebService::Offer offer = web.servePoster(1, storeLink(1));
+        if (c.refused) offer.portraitUrl = bwtest::LoopbackServer::refusedUrl("/poster1.png");
+        web.serveBannerList(FakeWebService::bannerListJson({{1, {offer}}}));
         web.server().serve("/img/poster1.png", c.response);
         RingAlert* poster = openFresh();
         ASSERT_TRUE(poster);
