@@ -72,6 +72,9 @@ protected:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addclose(&files, fds[0]);
+        // Not the test's own output either: a test that crashed would leave
+        // the display holding the runner's pipe open until its timeout.
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
         const int spawned = posix_spawn(&xvfb, kXvfb, &files, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&files);
