@@ -40,6 +40,17 @@ int firstPixelAtOrAfter(double centre) {
     return int(std::ceil(std::clamp(centre - 0.5, -1e9, 1e9)));
 }
 
+// The pixels [x0, x1) of row y whose centres fall inside the unit quad
+// (s and t in [0, 1)) and the clip; false when there are none.
+bool rowSpan(int y, const Linear& s, const Linear& t, const Renderer::PixelBox& clip, int& x0, int& x1) {
+    const double yc = y + 0.5;
+    double lo = -1e300, hi = 1e300;
+    if (!narrowToUnit(s.kx, s.ky * yc + s.k0, lo, hi) || !narrowToUnit(t.kx, t.ky * yc + t.k0, lo, hi)) return false;
+    x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
+    x1 = std::min(clip.x1, firstPixelAtOrAfter(hi));
+    return x0 < x1;
+}
+
 std::int32_t toFixed(double v) {
     if (std::isnan(v)) return 0;
     return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
@@ -128,10 +139,8 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
         std::memcpy(&pixel, tint, 4);
         raster::fill(buffer, raster::kChunk, pixel);
         for (int y = row0; y < row1; ++y) {
-            const double yc = y + 0.5;
-            double lo = -1e300, hi = 1e300;
-            if (!narrowToUnit(s.kx, s.ky * yc + s.k0, lo, hi) || !narrowToUnit(t.kx, t.ky * yc + t.k0, lo, hi)) continue;
-            const int x0 = std::max(clip.x0, firstPixelAtOrAfter(lo)), x1 = std::min(clip.x1, firstPixelAtOrAfter(hi));
+            int x0, x1;
+            if (!rowSpan(y, s, t, clip, x0, x1)) continue;
             std::uint8_t* dst = targetPixels + std::ptrdiff_t(y) * targetStride;
             for (int x = x0; x < x1; x += raster::kChunk)
                 blendSpan(kind, quad.blend, dst + x * 4, buffer, std::min(raster::kChunk, x1 - x));
@@ -164,11 +173,9 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
     const std::int32_t du = toFixed(u.kx), dv = toFixed(v.kx);
 
     for (int y = row0; y < row1; ++y) {
+        int x0, x1;
+        if (!rowSpan(y, s, t, clip, x0, x1)) continue;
         const double yc = y + 0.5;
-        double lo = -1e300, hi = 1e300;
-        if (!narrowToUnit(s.kx, s.ky * yc + s.k0, lo, hi) || !narrowToUnit(t.kx, t.ky * yc + t.k0, lo, hi)) continue;
-        const int x0 = std::max(clip.x0, firstPixelAtOrAfter(lo)), x1 = std::min(clip.x1, firstPixelAtOrAfter(hi));
-        if (x0 >= x1) continue;
         std::uint8_t* dst = targetPixels + std::ptrdiff_t(y) * targetStride;
         // Sample positions relative to texel centres.
         const double su = u.at(x0 + 0.5, yc) - 0.5, sv = v.at(x0 + 0.5, yc) - 0.5;
