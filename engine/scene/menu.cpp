@@ -32,11 +32,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Node::init()) return false;
+    fillVisibleArea();
     Director* director = Director::getInstance();
     Size visible = director->getVisibleSize();
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(visible);
     setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
     for (MenuItem* item : items) addChild(item);
 

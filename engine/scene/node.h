@@ -152,6 +152,10 @@ protected:
     Node();
     ~Node() override;
 
+    // Layers, scenes and menus: the anchor is ignored for positioning and
+    // the node is as large as the visible area.
+    void fillVisibleArea();
+
     // The common part of describe(): "<kind> tag=.. pos=(..) ...".
     std::string describeAs(const char* kind) const;
 
