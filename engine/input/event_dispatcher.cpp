@@ -234,20 +234,25 @@ EventDispatcher::~EventDispatcher() {
     delete impl_;
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) {
-        bw::log("EventDispatcher: a scene-graph listener needs a listener and a node");
-        return;
-    }
+// Scene-graph listeners follow `node` (priority 0); fixed ones have none.
+void EventDispatcher::registerListener(EventListener* listener, Node* node, int priority) {
     if (listener->isRegistered()) {
         bw::log("EventDispatcher: listener is already registered");
         return;
     }
     listener->retain();
     listener->setAssociatedNode(node);
-    listener->setFixedPriority(0);
+    listener->setFixedPriority(priority);
     listener->setRegistered(true);
     impl_->listeners.push_back({listener, impl_->nextOrder++});
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        bw::log("EventDispatcher: a scene-graph listener needs a listener and a node");
+        return;
+    }
+    registerListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -255,15 +260,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         bw::log("EventDispatcher: null listener");
         return;
     }
-    if (listener->isRegistered()) {
-        bw::log("EventDispatcher: listener is already registered");
-        return;
-    }
-    listener->retain();
-    listener->setAssociatedNode(nullptr);
-    listener->setFixedPriority(priority);
-    listener->setRegistered(true);
-    impl_->listeners.push_back({listener, impl_->nextOrder++});
+    registerListener(listener, nullptr, priority);
 }
 
 namespace {

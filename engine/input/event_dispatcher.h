@@ -41,6 +41,7 @@ public:
     ~EventDispatcher();
 
 private:
+    void registerListener(EventListener* listener, Node* node, int priority);
     struct Impl;
     Impl* impl_;
 };
