@@ -31,6 +31,16 @@ bool Window::open(const std::string& title, const bw::Size& visibleSize, std::st
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // nobody can see would run until killed. Only an explicit choice of them
+    // (SDL_VIDEODRIVER) is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(chosen && *chosen)) {
+        error = "cannot open a window (no display found); try --headless";
+        return false;
+    }
     const int w = int(visibleSize.width), h = int(visibleSize.height);
     // The whole picture on screen at first: at most 90 % of the usable area.
     int maxW = w, maxH = h;

@@ -37,12 +37,20 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The program with `args` (no shell), its exit status and output.
-    ProgramRun run(std::vector<std::string> args) {
+    // The program with `args` (no shell), its exit status and output; the
+    // environment without the variables named in `unset`.
+    ProgramRun run(std::vector<std::string> args, const std::vector<std::string>& unset = {}) {
         args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) {
+            bool keep = true;
+            for (const std::string& name : unset) keep = keep && std::string(*e).rfind(name + "=", 0) != 0;
+            if (keep) envp.push_back(*e);
+        }
+        envp.push_back(nullptr);
         const std::string outFile = (dir / "out.txt").string(), errFile = (dir / "err.txt").string();
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
@@ -50,7 +58,7 @@ protected:
         posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ProgramRun result;
         pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -140,6 +148,15 @@ TEST_F(HeadlessRunTest, BadArgumentsEndTheProgramWithAMessage) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+// SDL would otherwise fall back to a window that shows nothing and run on
+// unseen.
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {
+    const ProgramRun r = run({"--seconds", "3", "--data", (dir / "data").string()},
+                             {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot open a window (no display found); try --headless"), std::string::npos) << r.err;
 }
 
 }  // namespace
