@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
@@ -94,22 +96,118 @@ TEST_F(LoadingScreenTest, TheLaunchOpensItBehindTheFadeAndItsBarFillsInEightSeco
 }
 
 TEST_F(LoadingScreenTest, LayoutFollowsTheVisibleSize) {
+    setVisibleSize(720, 1280);  // scaleX 0.9375, scaleY 1.25
+    // Built as the router builds it, while another scene runs, but not on
+    // stage yet: nothing has moved.
+    ensureRunningScene();
+    bw::Scene* scene = LoadingScreen::createScene();
+    auto* screen = firstChildOf<LoadingScreen>(scene);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->titleSprite, nullptr);
+    const bw::Size title = screen->titleSprite->getContentSize();
+    const struct {
+        const char* name;
+        bw::Node* node;
+        bw::Node* parent;
+        int z;
+        bw::Vec2 position, scale;
+    } nodes[] = {
+        {"background", screen->bgSprite, screen, 0, {360, 640}, {0.9375f, 1.25f}},
+        {"title", screen->titleSprite, screen, 0, {360, 699.691162f * 1.25f}, {0.9375f, 1.25f}},
+        {"rays", screen->raysSprite, screen->titleSprite, -1, {title.width / 2, title.height / 2}, {1, 1}},
+        {"bar frame", screen->barBackSprite, screen, 0, {410.955627f * 0.9375f, 307.336823f * 1.25f},
+         {0.9375f, 1.25f}},
+        {"bar", screen->loadingBar, screen->barBackSprite, 0, {1.400955f, 23}, {1, 1}},
+    };
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.name);
+        ASSERT_NE(n.node, nullptr);
+        EXPECT_EQ(n.node->getParent(), n.parent);
+        EXPECT_EQ(n.node->getLocalZOrder(), n.z);
+        EXPECT_NEAR(n.node->getPositionX(), n.position.x, 1e-3);
+        EXPECT_NEAR(n.node->getPositionY(), n.position.y, 1e-3);
+        EXPECT_FLOAT_EQ(n.node->getScaleX(), n.scale.x);
+        EXPECT_FLOAT_EQ(n.node->getScaleY(), n.scale.y);
+    }
+    // Same z-order: the order of adding draws the background first, the bar
+    // frame last.
+    std::vector<bw::Node*> order;
+    for (bw::Node* child : screen->getChildren())
+        if (child == screen->bgSprite || child == screen->titleSprite || child == screen->barBackSprite)
+            order.push_back(child);
+    EXPECT_EQ(order, (std::vector<bw::Node*>{screen->bgSprite, screen->titleSprite, screen->barBackSprite}));
+
+    // The bar grows from its left edge, only across.
+    bw::ProgressTimer* bar = screen->loadingBar;
+    EXPECT_EQ(bar->getType(), bw::ProgressTimer::Type::kBar);
+    EXPECT_EQ(bar->getAnchorPoint(), bw::Vec2(0, 0.5f));
+    EXPECT_EQ(bar->getMidpoint(), bw::Vec2(0, 0));
+    EXPECT_EQ(bar->getBarChangeRate(), bw::Vec2(1, 0));
+    EXPECT_EQ(bar->getPercentage(), 0);
+    // Its image lender sits on the layer, far outside the screen.
+    bw::Sprite* lender = bar->getSprite();
+    EXPECT_EQ(lender->getParent(), screen);
+    EXPECT_EQ(lender->getLocalZOrder(), 1);
+    EXPECT_FALSE(lender->getBoundingBox().intersectsRect(bw::Rect(0, 0, 720, 1280)));
+}
+
+TEST_F(LoadingScreenTest, TheTitleWobblesEverySecondAndTheRaysTurnEveryThree) {
     setVisibleSize(720, 1280);
     LoadingScreen* screen = openDirectly();
     ASSERT_NE(screen, nullptr);
-    EXPECT_FLOAT_EQ(screen->bgSprite->getScaleX(), 0.9375f);
-    EXPECT_FLOAT_EQ(screen->bgSprite->getScaleY(), 1.25f);
-    EXPECT_NEAR(screen->barBackSprite->getPositionX(), 410.955627f * 0.9375f, 1e-3);
-    EXPECT_NEAR(screen->barBackSprite->getPositionY(), 307.336823f * 1.25f, 1e-3);
-    // The rays turn behind the title, at its centre, in its own coordinates.
-    ASSERT_NE(screen->raysSprite, nullptr);
-    EXPECT_EQ(screen->raysSprite->getParent(), screen->titleSprite);
-    EXPECT_EQ(screen->raysSprite->getLocalZOrder(), -1);
-    EXPECT_FLOAT_EQ(screen->raysSprite->getScaleX(), 1);
-    const bw::Size title = screen->titleSprite->getContentSize();
-    EXPECT_FLOAT_EQ(screen->raysSprite->getPositionX(), title.width / 2);
+    const float sx = 0.9375f, sy = 1.25f;
+    // The scale at the end of each 0.2 s step, over two cycles.
+    const bw::Vec2 steps[] = {{1.1f * sx, sy}, {sx, 1.1f * sy}, {1.1f * sx, 1.1f * sy}, {1.1f * sx, sy}, {sx, sy}};
+    const double start = bw::Director::getInstance()->getTotalTime() - kFrame;  // on stage
+    for (int i = 0; i < 10; ++i) {
+        tick(float(start + 0.2 * (i + 1) - bw::Director::getInstance()->getTotalTime()));
+        SCOPED_TRACE(i);
+        // Within a frame of the step's end: a twelfth of a step.
+        EXPECT_NEAR(screen->titleSprite->getScaleX(), steps[i % 5].x, 0.1f * sx / 12 + 1e-4f);
+        EXPECT_NEAR(screen->titleSprite->getScaleY(), steps[i % 5].y, 0.1f * sy / 12 + 1e-4f);
+    }
+    // 2 s in: two thirds of a clockwise turn; a turn every 3 s from then on.
+    EXPECT_NEAR(screen->raysSprite->getRotation(), 240, 2.5);
     tick(1.5f);
-    EXPECT_NEAR(screen->raysSprite->getRotation(), 180, 2.5);
+    EXPECT_NEAR(std::fmod(screen->raysSprite->getRotation(), 360.0f), 60, 2.5);
+    EXPECT_EQ(screen->raysSprite->getNumberOfRunningActions(), 1u);
+}
+
+// The loading scene's input pause first stops what the background runs, so a
+// shorter pause started during a longer one ends the touch guard early.
+TEST_F(LoadingScreenTest, TouchOffRestartsTheTouchGuard) {
+    LoadingScreen* screen = openDirectly();
+    auto* dispatcher = bw::Director::getInstance()->getEventDispatcher();
+    EXPECT_GT(screen->bgSprite->getNumberOfRunningActions(), 0u);
+    tick(1);
+    EXPECT_EQ(screen->bgSprite->getNumberOfRunningActions(), 0u);  // 1 s: the guard is gone
+    EXPECT_TRUE(dispatcher->isEnabled());
+
+    screen->TouchOff(3);
+    EXPECT_FALSE(dispatcher->isEnabled());
+    tick(0.5f);
+    screen->TouchOff(1);
+    tick(1 + kFrame);
+    EXPECT_TRUE(dispatcher->isEnabled());
+    EXPECT_EQ(screen->bgSprite->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(LoadingScreenTest, EachVisitStartsTheBarAgain) {
+    ScreenManager::LoadAddToScreen();  // at launch
+    tick(5);
+    LoadingScreen* first = loadingScreen();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->loadingBar->getPercentage(), 62.5f, 0.5f);
+    ScreenManager::LoadAddToScreen();  // back from the recipe selection
+    tickFrames(1);
+    // Inside the fade, beside the old one.
+    LoadingScreen* second = nullptr;
+    for (bw::Node* child : runningScene()->getChildren())
+        if (auto* screen = firstChildOf<LoadingScreen>(child); screen && screen != first) second = screen;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->loadingBar->getPercentage(), 0, 0.5f);
+    tick(4);
+    EXPECT_NEAR(second->loadingBar->getPercentage(), 50, 0.5f);
 }
 
 TEST_F(LoadingScreenTest, MusicRules) {
