@@ -83,8 +83,9 @@ public:
     void onMoreGame(bw::Ref* sender);
     void SoundChecking();
 
-    // Input gating.
-    void TouchStatus(bool on);
+    // Input gating. A scene may gate something else (the loading scene: the
+    // whole event dispatcher); the pause and the pop-up poll follow it.
+    virtual void TouchStatus(bool on);
     void TouchOff(int seconds);
     void checkSchedule();
     // The touch prologue: stores the first touch in `touchPoint` (world

@@ -5,7 +5,6 @@
 #include "app/settings_keys.h"
 #include "common/sprite_helpers.h"
 #include "engine/actions/call_func.h"
-#include "engine/actions/delay.h"
 #include "engine/actions/progress.h"
 #include "engine/actions/repeat.h"
 #include "engine/actions/rotate.h"
@@ -30,7 +29,7 @@ bool LoadingScreen::init() {
     computeScales(0);
     addBackground("loading_bg.png");
     TouchStatus(true);
-    schedule([this](float) { checkSchedule(); }, "checkSchedule");
+    scheduleCheck();
     registerKeyListener();
     TouchOff(1);
     addSprites();
@@ -90,19 +89,8 @@ void LoadingScreen::SoundChecking() {
 void LoadingScreen::TouchStatus(bool on) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
 
 void LoadingScreen::TouchOff(int seconds) {
-    TouchStatus(false);
-    const float wait = static_cast<float>(seconds);
-    bgSprite->stopAllActions();
-    bgSprite->runAction(bw::DelayTime::create(wait));
-    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { TouchStatus(true); }),
-                                   nullptr));
-}
-
-void LoadingScreen::checkSchedule() {
-    if (RingIndex == 20) {
-        RingIndex = 0;
-        TouchStatus(true);
-    }
+    if (bgSprite) bgSprite->stopAllActions();
+    BaseScreen::TouchOff(seconds);
 }
 
 void LoadingScreen::onKeyReleased(bw::KeyCode, bw::Event*) {}

@@ -24,9 +24,10 @@ public:
     void addSprites() override;
     void SoundChecking();
     // The whole event dispatcher, touches and keys of every listener.
-    void TouchStatus(bool on);
+    void TouchStatus(bool on) override;
+    // The template's pause, which here also stops what the background runs
+    // first, so the touch guard lasts exactly `seconds` from now.
     void TouchOff(int seconds);
-    void checkSchedule();
     void onKeyReleased(bw::KeyCode key, bw::Event* event) override;
 
     bw::Sprite* titleSprite = nullptr;
