@@ -17,6 +17,11 @@ JavaVM* createJvm() {
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
         {const_cast<char*>("-Xrs"), nullptr},
+        // No attach socket (which -Xrs would open at start-up) and no
+        // performance-data file: nothing in the shared /tmp, where a test
+        // process that ends early would leave them behind.
+        {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
+        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
         // Misuse of JNI (a call with an exception pending, bad arguments)
         // is reported by the VM instead of going unnoticed.
         {const_cast<char*>("-Xcheck:jni"), nullptr},
