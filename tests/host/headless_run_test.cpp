@@ -1,7 +1,4 @@
 // The built program, run headless as scripts/run runs it without a display.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,27 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/image/image.h"
 #include "engine/render/placeholder_art.h"
-
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* binaryDir = std::getenv("BW_BINARY_DIR");
-        program = std::string(binaryDir ? binaryDir : BW_BINARY_DIR) + "/host/brimwhisk";
+        program = brimwhiskProgram();
         ASSERT_TRUE(fs::exists(program)) << program;
         dir = fs::temp_directory_path() / ("brimwhisk-headless-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -37,43 +26,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The program with `args` (no shell), its exit status and output; the
-    // environment without the variables named in `unset`.
-    ProgramRun run(std::vector<std::string> args, const std::vector<std::string>& unset = {}) {
-        args.insert(args.begin(), program);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e) {
-            bool keep = true;
-            for (const std::string& name : unset) keep = keep && std::string(*e).rfind(name + "=", 0) != 0;
-            if (keep) envp.push_back(*e);
-        }
-        envp.push_back(nullptr);
-        const std::string outFile = (dir / "out.txt").string(), errFile = (dir / "err.txt").string();
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ProgramRun result;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&files);
-        result.out = slurp(outFile);
-        result.err = slurp(errFile);
-        return result;
-    }
-
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+    // The program with `args`; the environment without the variables in `unset`.
+    ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& unset = {}) {
+        return runProgram(program, args, environmentWithout(unset), dir.string());
     }
 
     std::string program;

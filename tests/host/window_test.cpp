@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -31,6 +29,7 @@
 #include "engine/render/placeholder_art.h"
 #include "engine/scene/scene.h"
 #include "host/window.h"
+#include "program_run.h"
 
 extern char** environ;
 
@@ -44,8 +43,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
-        const char* binaryDir = std::getenv("BW_BINARY_DIR");
-        program = std::string(binaryDir ? binaryDir : BW_BINARY_DIR) + "/host/brimwhisk";
+        program = brimwhiskProgram();
         dir = fs::temp_directory_path() / ("brimwhisk-window-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -88,43 +86,20 @@ protected:
         display = ":" + number;
     }
 
-    int runProgram(std::vector<std::string> args) {
-        args.insert(args.begin(), program);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
-                // The X, D-Bus and GL libraries behind the window keep
-                // allocations the sanitizer cannot trace to them.
-                env.push_back(entry + ":detect_leaks=0");
-            } else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                       entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
-                env.push_back(entry);
-            }
+    // The program on the test's display, with sound through SDL2_mixer on
+    // the silent dummy device; its exit status, its error output in `errors`.
+    int runOnDisplay(const std::vector<std::string>& args) {
+        std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER"});
+        for (std::string& entry : env) {
+            // The X, D-Bus and GL libraries behind the window keep
+            // allocations the sanitizer cannot trace to them.
+            if (entry.rfind("ASAN_OPTIONS=", 0) == 0) entry += ":detect_leaks=0";
         }
         env.push_back("DISPLAY=" + display);
-        env.push_back("SDL_AUDIODRIVER=dummy");  // sound through SDL2_mixer, silently
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        const std::string errFile = (dir / "err.txt").string();
-        posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (spawned != 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        std::ifstream in(errFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        errors = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        const ProgramRun run = runProgram(program, args, env, dir.string());
+        errors = run.err;
+        return run.status;
     }
 
     std::string program, display, errors;
@@ -134,7 +109,7 @@ protected:
 
 TEST_F(WindowTest, TheWindowRunsTheGameInRealTimeAndClosesAfterItsSeconds) {
     const std::string shot = (dir / "window.png").string();
-    ASSERT_EQ(runProgram({"--seconds", "2", "--screenshot", shot, "--data", (dir / "data").string()}), 0) << errors;
+    ASSERT_EQ(runOnDisplay({"--seconds", "2", "--screenshot", shot, "--data", (dir / "data").string()}), 0) << errors;
     EXPECT_EQ(errors.find("cannot open a window"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("running silently"), std::string::npos) << errors;  // the dummy device opened
     bw::Image image;
