@@ -132,8 +132,9 @@ void Window::handle(const SDL_Event& event) {
             else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                 setMinimised(false);
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching_) {
-                // The button may come up outside the window: the touch is lost.
-                dispatcher()->injectTouchCancelled(0, bw::Vec2());
+                // The button may come up outside the window: the touch is lost
+                // where it was last seen.
+                dispatcher()->injectTouchCancelled(0, touchPoint_);
                 touching_ = false;
             }
             break;
@@ -144,6 +145,7 @@ void Window::handle(const SDL_Event& event) {
             if (touching_) dispatcher()->injectTouchEnded(0, view);
             dispatcher()->injectTouchBegan(0, view);
             touching_ = true;
+            touchPoint_ = view;
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -151,6 +153,7 @@ void Window::handle(const SDL_Event& event) {
             bw::Vec2 view;
             windowToView(windowViewport(), visible_, float(event.motion.x), float(event.motion.y), view);
             dispatcher()->injectTouchMoved(0, view);
+            touchPoint_ = view;
             break;
         }
         case SDL_MOUSEBUTTONUP: {

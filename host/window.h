@@ -49,5 +49,6 @@ private:
     bool closed_ = false;
     bool minimised_ = false;
     bool touching_ = false;
+    bw::Vec2 touchPoint_;  // view coordinates of the touch going on
     bool videoStarted_ = false;
 };

@@ -122,4 +122,21 @@ TEST_F(SdlAudioBackendTest, TheEngineKeepsPlayingThroughIt) {
     audio->setBackend(nullptr);
 }
 
+class NoAudioDeviceTest : public bw::test::EngineTest {};
+
+// The host then keeps the engine's headless backend: the game runs silently.
+TEST_F(NoAudioDeviceTest, OpeningGivesNothingAndSaysSo) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    bw::startLogCapture();
+    EXPECT_EQ(SdlAudioBackend::open(), nullptr);
+    int lines = 0;
+    for (const auto& line : bw::capturedLog()) lines += line.find("running silently") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    bw::stopLogCapture();
+    if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

@@ -151,6 +151,9 @@ TEST_F(WindowTest, WindowEventsBecomeTouchesKeysAndLifecycleCalls) {
     touches->onTouchEnded = [&](bw::Touch* t, bw::Event*) {
         seen.push_back(bw::format("ended %.0f,%.0f", t->getLocation().x, t->getLocation().y));
     };
+    touches->onTouchCancelled = [&](bw::Touch* t, bw::Event*) {
+        seen.push_back(bw::format("cancelled %.0f,%.0f", t->getLocation().x, t->getLocation().y));
+    };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
     auto* keys = bw::EventListenerKeyboard::create();
     keys->onKeyReleased = [&](bw::KeyCode key, bw::Event*) {
@@ -239,6 +242,16 @@ TEST_F(WindowTest, WindowEventsBecomeTouchesKeysAndLifecycleCalls) {
         EXPECT_TRUE(near(seen[2], "ended", 400, 768)) << seen[2];
         EXPECT_EQ(seen[3], "back");
         EXPECT_EQ(seen[4], "back");
+
+        // A touch going on when the window loses the focus is cancelled
+        // where it was last seen.
+        seen.clear();
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, windowX(200), windowY(300));
+        motion(windowX(210), windowY(310));
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        frame();
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_TRUE(near(seen[2], "cancelled", 210, 714)) << seen[2];
 
         windowEvent(SDL_WINDOWEVENT_MINIMIZED);
         windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // once is enough
