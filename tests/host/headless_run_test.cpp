@@ -105,6 +105,21 @@ TEST_F(HeadlessRunTest, BadArgumentsEndTheProgramWithAMessage) {
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 }
 
+// A replay file's touches reach the loading scene through the real program:
+// its template handler logs where a touch ended, in engine coordinates. The
+// fade and the first second's pause refuse the early one.
+TEST_F(HeadlessRunTest, AReplayFilesTouchesReachTheScene) {
+    std::ofstream(dir / "replay.txt") << "# early: refused\n"
+                                         "0.5 down 300 300\n0.6 up 300 300\n"
+                                         "1.8 down 100 100\n1.9 move 120 130\n2.0 up 120 130\n"
+                                         "2.5 key back\n";
+    const ProgramRun r = run({"--headless", "--seconds", "3", "--replay", (dir / "replay.txt").string(), "--data",
+                              (dir / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Vec2(300.000000,724.000000)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Vec2(120.000000,894.000000)"), std::string::npos) << r.err;
+}
+
 // SDL would otherwise fall back to a window that shows nothing and run on
 // unseen.
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {
