@@ -12,6 +12,7 @@
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
@@ -149,6 +150,9 @@ TEST_F(LoadingScreenTest, LayoutFollowsTheVisibleSize) {
     EXPECT_EQ(lender->getParent(), screen);
     EXPECT_EQ(lender->getLocalZOrder(), 1);
     EXPECT_FALSE(lender->getBoundingBox().intersectsRect(bw::Rect(0, 0, 720, 1280)));
+    // No template menu and no hint hands.
+    EXPECT_EQ(screen->menu, nullptr);
+    for (bw::Sprite* hand : screen->hintHands) EXPECT_EQ(hand, nullptr);
 }
 
 TEST_F(LoadingScreenTest, TheTitleWobblesEverySecondAndTheRaysTurnEveryThree) {
@@ -198,7 +202,13 @@ TEST_F(LoadingScreenTest, EachVisitStartsTheBarAgain) {
     LoadingScreen* first = loadingScreen();
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->loadingBar->getPercentage(), 62.5f, 0.5f);
+    // The route keeps unused textures and leaves indexScene as it was.
+    indexScene = 1;
+    auto* cache = bw::Director::getInstance()->getTextureCache();
+    cache->addImage("LS_BG_selection.png");  // nothing holds it
     ScreenManager::LoadAddToScreen();  // back from the recipe selection
+    EXPECT_EQ(indexScene, 1);
+    EXPECT_NE(cache->getTextureForKey("LS_BG_selection.png"), nullptr);
     tickFrames(1);
     // Inside the fade, beside the old one.
     LoadingScreen* second = nullptr;
