@@ -123,6 +123,8 @@ TEST_F(HeadlessRunTest, AReplayFilesTouchesReachTheScene) {
 // SDL would otherwise fall back to a window that shows nothing and run on
 // unseen.
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {
+    // SDL could open a console display through the kernel's DRM devices.
+    if (fs::exists("/dev/dri")) GTEST_SKIP() << "a console display may be present";
     const ProgramRun r = run({"--seconds", "3", "--data", (dir / "data").string()},
                              {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(r.status, 1);
