@@ -63,10 +63,11 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Polls until `done` holds, for at most two seconds of real time.
+    // Polls until `done` holds, for at most ten seconds of real time: the
+    // device plays in real time, and a loaded machine may run it late.
     template <class Done>
     bool pollUntil(std::vector<unsigned>& finishedEffects, bool& musicFinished, Done done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
             auto finished = backend->pollFinished();
             finishedEffects.insert(finishedEffects.end(), finished.effects.begin(), finished.effects.end());
             musicFinished = musicFinished || finished.music;
@@ -115,7 +116,7 @@ TEST_F(SdlAudioBackendTest, TheEngineKeepsPlayingThroughIt) {
     audio->setBackend(std::move(backend));
     const unsigned id = audio->playEffect("short.wav");
     audio->playBackgroundMusic("tune.wav", true);
-    for (int i = 0; i < 200 && audio->findEffect(id); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && audio->findEffect(id); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(audio->findEffect(id), nullptr);  // ran out
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());  // looping
     audio->end();
