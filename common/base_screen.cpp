@@ -121,6 +121,7 @@ void BaseScreen::TouchStatus(bool on) {
 void BaseScreen::TouchOff(int seconds) {
     TouchStatus(false);
     const float wait = static_cast<float>(seconds);
+    if (bgSprite && pauseStopsBackground()) bgSprite->stopAllActions();
     if (bgSprite) bgSprite->runAction(bw::DelayTime::create(wait));
     runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { TouchStatus(true); }),
                                    nullptr));
@@ -146,7 +147,12 @@ void BaseScreen::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Even
 
 void BaseScreen::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
     if (!touchPrologue(touches)) return;
+    logTouchEnded();
+}
+
+void BaseScreen::logTouchEnded() const {
     bw::log("Vec2(%f,%f)", touchPoint.x, touchPoint.y);
+    bw::log("tempPoint: X= %f  and  Y=%f", tempPoint.x, tempPoint.y);
 }
 
 void BaseScreen::onKeyReleased(bw::KeyCode, bw::Event*) {

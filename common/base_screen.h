@@ -49,6 +49,7 @@ class BaseScreen : public bw::Layer {
 public:
     static constexpr int kHintHandCount = 7;
     static constexpr int kMenuZOrder = 12;
+    static constexpr float kMenuDesignY = 950;
     static constexpr int kPopupZOrder = 101;
     static constexpr int kMoreGamesTag = 1001;
 
@@ -74,8 +75,9 @@ public:
     bw::Vec2 S(float x, float y) const { return {x * scaleX, y * scaleY}; }
     bw::Vec2 T(float x, float y) const { return {x * scaleX, y * scaleMin + yOffset}; }
 
-    // Menu.
-    void addMenuItem(float nextDesignX = 600);
+    // Menu: the five buttons at design y `designY` (Next at `nextDesignX`),
+    // the menu on the layer at `zOrder`.
+    void addMenuItem(float nextDesignX = 600, float designY = kMenuDesignY, int zOrder = kMenuZOrder);
     void onMenu(bw::Ref* sender);
     void enableMenu();
     void onSound(bw::Ref* sender);
@@ -86,12 +88,17 @@ public:
     // Input gating. A scene may gate something else (the loading scene: the
     // whole event dispatcher); the pause and the pop-up poll follow it.
     virtual void TouchStatus(bool on);
-    void TouchOff(int seconds);
+    // Input off now and on again after `seconds`; `bgSprite` holds the touch
+    // guard meanwhile. Where `pauseStopsBackground()` says so, whatever the
+    // background runs is stopped first, so the guard lasts exactly that long.
+    virtual void TouchOff(int seconds);
     void checkSchedule();
     // The touch prologue: stores the first touch in `touchPoint` (world
     // coordinates); false while the touch guard holds (bgSprite runs an
     // action), and the handler then returns at once.
     bool touchPrologue(const std::vector<bw::Touch*>& touches);
+    // The template's touch-ended log: `touchPoint`, then `tempPoint`.
+    void logTouchEnded() const;
 
     virtual void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
     virtual void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
@@ -130,6 +137,8 @@ protected:
     // Made 0.5 s after set-up; by default the banner and interstitial calls
     // of the step's parameters, while `isAdActive` is set.
     virtual void onAdCallback();
+    // True in scenes whose input pause also stops what `bgSprite` runs.
+    virtual bool pauseStopsBackground() const { return false; }
 
     // Steps of the set-up, for scenes with a set-up of their own.
     void registerTouchListener();
@@ -175,4 +184,6 @@ protected:
     // The parameters in use: filled by init() from stepSetup(); a scene with
     // a set-up of its own may fill it before runAdCallbackLater().
     StepSetup setup_;
+    // Design y of the menu's buttons, where home and sound slide along.
+    float menuDesignY_ = kMenuDesignY;
 };

@@ -48,9 +48,7 @@ void BaseScreen::DelayParticle(int kind, bw::Node* parent, const bw::Vec2& posit
 }
 
 void BaseScreen::onFeedBackSound() {
-    // A non-negative draw taken modulo 15, like an unsigned random value.
-    const unsigned draw = static_cast<unsigned>(bw::randomInt(0, 0x7fffffff));
-    playEffectOnce(praiseVoice(draw));
+    playEffectOnce(praiseVoice(bw::randomU32()));
 }
 
 void BaseScreen::startStirLoop(const std::string& file) { stirSoundId = playEffectLooping(file); }

@@ -20,24 +20,24 @@
 
 namespace {
 
-constexpr float kMenuDesignY = 950;
 constexpr const char* kSoundOnImage = "BT_Sound.png";
 constexpr const char* kSoundOffImage = "BT_Mute.png";
 
 }  // namespace
 
-void BaseScreen::addMenuItem(float nextDesignX) {
+void BaseScreen::addMenuItem(float nextDesignX, float designY, int zOrder) {
+    menuDesignY_ = designY;
     auto makeButton = [this](const char* image, void (BaseScreen::*handler)(bw::Ref*), const bw::Vec2& at) {
         auto* item = bw::MenuItemImage::create(image, image, [this, handler](bw::Ref* sender) { (this->*handler)(sender); });
         item->setPosition(at);
         item->setScale(scaleMin);
         return item;
     };
-    menuButton = makeButton("BT_Menu.png", &BaseScreen::onMenu, S(68, kMenuDesignY));
-    soundButton = makeButton(kSoundOnImage, &BaseScreen::onSound, S(68, kMenuDesignY));
-    homeButton = makeButton("BT_Home.png", &BaseScreen::onHome, S(68, kMenuDesignY));
-    moreButton = makeButton("MS_BT_More_Game.png", &BaseScreen::onMoreGame, S(710, kMenuDesignY));
-    nextButton = makeButton("BT_Level_Next.png", &BaseScreen::onNextLevel, S(nextDesignX, kMenuDesignY));
+    menuButton = makeButton("BT_Menu.png", &BaseScreen::onMenu, S(68, designY));
+    soundButton = makeButton(kSoundOnImage, &BaseScreen::onSound, S(68, designY));
+    homeButton = makeButton("BT_Home.png", &BaseScreen::onHome, S(68, designY));
+    moreButton = makeButton("MS_BT_More_Game.png", &BaseScreen::onMoreGame, S(710, designY));
+    nextButton = makeButton("BT_Level_Next.png", &BaseScreen::onNextLevel, S(nextDesignX, designY));
     nextButton->runAction(bw::RepeatForever::create(bw::Sequence::create(
         bw::ScaleTo::create(0.5f, 0.95f * scaleMin), bw::ScaleTo::create(0.5f, 1.05f * scaleMin), nullptr)));
 
@@ -45,7 +45,7 @@ void BaseScreen::addMenuItem(float nextDesignX) {
     // above them where they wait under it.
     menu = bw::Menu::create(soundButton, homeButton, moreButton, menuButton, nextButton, nullptr);
     menu->setPosition(bw::Vec2(0, 0));
-    addChild(menu, kMenuZOrder);
+    addChild(menu, zOrder);
 
     homeButton->setVisible(false);
     soundButton->setVisible(false);
@@ -63,10 +63,10 @@ void BaseScreen::onMenu(bw::Ref*) {
     for (const auto& slide : slides) {
         if (isMenuOpen) {
             slide.button->runAction(
-                bw::Sequence::create(bw::MoveTo::create(0.2f, S(68, kMenuDesignY)), bw::Hide::create(), nullptr));
+                bw::Sequence::create(bw::MoveTo::create(0.2f, S(68, menuDesignY_)), bw::Hide::create(), nullptr));
         } else {
             slide.button->setVisible(true);
-            slide.button->runAction(bw::MoveTo::create(0.2f, S(slide.openDesignX, kMenuDesignY)));
+            slide.button->runAction(bw::MoveTo::create(0.2f, S(slide.openDesignX, menuDesignY_)));
         }
         slide.button->setEnabled(false);
     }

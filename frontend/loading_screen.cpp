@@ -88,9 +88,4 @@ void LoadingScreen::SoundChecking() {
 
 void LoadingScreen::TouchStatus(bool on) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
 
-void LoadingScreen::TouchOff(int seconds) {
-    if (bgSprite) bgSprite->stopAllActions();
-    BaseScreen::TouchOff(seconds);
-}
-
 void LoadingScreen::onKeyReleased(bw::KeyCode, bw::Event*) {}

@@ -25,9 +25,6 @@ public:
     void SoundChecking();
     // The whole event dispatcher, touches and keys of every listener.
     void TouchStatus(bool on) override;
-    // The template's pause, which here also stops what the background runs
-    // first, so the touch guard lasts exactly `seconds` from now.
-    void TouchOff(int seconds);
     void onKeyReleased(bw::KeyCode key, bw::Event* event) override;
 
     bw::Sprite* titleSprite = nullptr;
@@ -37,6 +34,11 @@ public:
 
     LoadingScreen() = default;
     ~LoadingScreen() override = default;
+
+protected:
+    // The input pause first stops what the background runs, so the touch
+    // guard lasts exactly the pause from now.
+    bool pauseStopsBackground() const override { return true; }
 
 private:
     void onBarFilled();

@@ -42,7 +42,7 @@ bool RingAlert_MoreGame::init() {
     if (isLoadedAllImageFromServer == 1) {
         buildList(true);
         for (int k = 0; k < boxCount(); ++k) {
-            if (webTexture[k]) gameIcons[k]->setTexture(webTexture[k].get(), false);
+            if (webTexture[k]) gameIcons[k]->setTextureStretched(webTexture[k].get());
         }
         addNameLabels();
         popIn();
@@ -239,7 +239,7 @@ std::string RingAlert_MoreGame::imageName() const { return bw::format("game icon
 
 void RingAlert_MoreGame::onImage(bw::Texture2D* texture) {
     if (iconIndex >= boxCount()) return;
-    gameIcons[iconIndex]->setTexture(texture, false);
+    gameIcons[iconIndex]->setTextureStretched(texture);
     webTexture[iconIndex] = gameIcons[iconIndex]->getTexture();
     ++iconIndex;
     if (!listFrame->isVisible()) {

@@ -18,6 +18,7 @@ struct Generator {
     std::uint64_t s[4];
     std::deque<int> intScript;
     std::deque<float> floatScript;
+    std::deque<std::uint32_t> u32Script;
 
     explicit Generator(std::uint64_t seed) { reseed(seed); }
 
@@ -100,6 +101,18 @@ float random01() {
     return float(g.next() >> 40) * (1.0f / 16777216.0f);
 }
 
+std::uint32_t randomU32() {
+    std::lock_guard<std::mutex> lock(generatorMutex());
+    Generator& g = generator();
+    if (!g.u32Script.empty()) {
+        const std::uint32_t v = g.u32Script.front();
+        g.u32Script.pop_front();
+        return v;
+    }
+    // The high half: xoshiro256**'s upper bits are its strongest.
+    return std::uint32_t(g.next() >> 32);
+}
+
 void setRandomSeed(std::uint64_t seed) {
     std::lock_guard<std::mutex> lock(generatorMutex());
     generator().reseed(seed);
@@ -113,6 +126,11 @@ void setRandomScript(std::vector<int> values) {
 void setRandom01Script(std::vector<float> values) {
     std::lock_guard<std::mutex> lock(generatorMutex());
     generator().floatScript.assign(values.begin(), values.end());
+}
+
+void setRandomU32Script(std::vector<std::uint32_t> values) {
+    std::lock_guard<std::mutex> lock(generatorMutex());
+    generator().u32Script.assign(values.begin(), values.end());
 }
 
 }  // namespace bw

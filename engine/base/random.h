@@ -11,6 +11,8 @@ namespace bw {
 int randomInt(int lo, int hi);
 // A uniformly drawn float in [0, 1).
 float random01();
+// A uniformly drawn unsigned 32-bit value: every one of the 2^32 values.
+std::uint32_t randomU32();
 
 void setRandomSeed(std::uint64_t seed);
 // Tests: the next randomInt calls return these values in order (clamped into
@@ -18,5 +20,7 @@ void setRandomSeed(std::uint64_t seed);
 void setRandomScript(std::vector<int> values);
 // Tests: the same for random01 (clamped into [0, 1)).
 void setRandom01Script(std::vector<float> values);
+// Tests: the same for randomU32.
+void setRandomU32Script(std::vector<std::uint32_t> values);
 
 }  // namespace bw

@@ -102,6 +102,12 @@ void Sprite::setTexture(Texture2D* texture) {
     setTexture(texture, hasRect);
 }
 
+void Sprite::setTextureStretched(Texture2D* texture) {
+    const Size shown = contentSize_;
+    applyTexture(texture, nullptr);
+    if (shown.width > 0 && shown.height > 0) setContentSize(shown);
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     setContentSize(rect.size);

@@ -39,6 +39,10 @@ public:
     // Keeps the rectangle when the sprite already has one, else takes the
     // whole texture.
     void setTexture(Texture2D* texture);
+    // The whole new texture, stretched over the sprite's current content
+    // size (a photo in its frame, a downloaded icon in its placeholder's
+    // place). A sprite without a size yet takes the texture's.
+    void setTextureStretched(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
 
     // In texture pixels, origin at the top-left; also sets the content size.

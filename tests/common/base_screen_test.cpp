@@ -10,6 +10,7 @@
 #include "app/settings_keys.h"
 #include "common/sound_helpers.h"
 #include "common/template_test_scene.h"
+#include "engine/actions/scale.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         TemplateTestScene::nextSetup() = TemplateTestScene::defaultSetup();
+        TemplateTestScene::nextStopsBackground() = false;
     }
 
     TemplateTestScene* openStep() { return openScene<TemplateTestScene>(); }
@@ -125,13 +127,15 @@ TEST_F(BaseScreenTest, TapInTheFirstSecondIsRefused) {
     EXPECT_EQ(step->touchPoint, bw::Vec2(400, 300));
 }
 
-TEST_F(BaseScreenTest, TouchEndedLogsTheWorldPointOfTheFirstTouch) {
+TEST_F(BaseScreenTest, TouchEndedLogsTheWorldPointOfTheFirstTouchThenTempPoint) {
     auto* step = openStepReady();
     bw::startLogCapture();
     tap({400.5f, 300.25f});
-    const bool logged = bw::logContains("Vec2(400.500000,300.250000)");
+    const std::vector<std::string> lines = bw::capturedLog();
     bw::stopLogCapture();
-    EXPECT_TRUE(logged);
+    // Nothing writes tempPoint: it logs (0, 0).
+    EXPECT_EQ(lines, (std::vector<std::string>{"Vec2(400.500000,300.250000)",
+                                               "tempPoint: X= 0.000000  and  Y=0.000000"}));
     EXPECT_EQ(step->touchesEnded, 1);
 }
 
@@ -144,6 +148,30 @@ TEST_F(BaseScreenTest, TouchGuardHoldsWhileTheBackgroundRunsAnAction) {
     tick(2.0f);
     tap({400, 300});
     EXPECT_EQ(step->touchesBegan, 1);
+}
+
+// A shorter pause started during a longer one: the template's guard lasts
+// out the longer one; a scene whose pause stops the background's actions
+// (the eating and title scenes) ends it with the shorter one.
+TEST_F(BaseScreenTest, InputPauseStopsTheBackgroundsActionsOnlyWhereTheSceneChoosesIt) {
+    const struct {
+        bool stops;
+        bool guardAfterShortPause;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stops);
+        TemplateTestScene::nextStopsBackground() = c.stops;
+        auto* step = openStepReady();
+        step->bgSprite->runAction(bw::ScaleTo::create(10, 2));  // anything the background runs
+        step->TouchOff(3);
+        tick(0.5f);
+        step->TouchOff(1);
+        EXPECT_FALSE(step->touchListener->isEnabled());
+        tick(1 + kFrame);
+        EXPECT_TRUE(step->touchListener->isEnabled());
+        EXPECT_EQ(step->bgSprite->getNumberOfRunningActions() > 0, c.guardAfterShortPause);
+        tick(12);
+    }
 }
 
 TEST_F(BaseScreenTest, TouchOffZeroSwitchesInputBackNextFrame) {
@@ -367,7 +395,7 @@ TEST_F(BaseScreenTest, HomeButtonStopsEffectsAndDisablesTheMenu) {
 
 TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {
     auto* step = openStepReady();
-    bw::setRandomScript({15, 29, 30});
+    bw::setRandomU32Script({15, 29, 30});
     const bw::Vec2 at = step->S(384, 512);
     for (int i = 0; i < 3; ++i) step->DelayParticle(1, step, at);
     const std::vector<std::string> expected = {"particle.mp3", "awesome.mp3",   "particle.mp3",
@@ -384,6 +412,21 @@ TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {
         }
     }
     EXPECT_EQ(bursts, 3);
+}
+
+TEST_F(BaseScreenTest, PraiseVoiceDrawsFromTheWholeUnsignedRange) {
+    // Draws above 31 bits: 2^31 leaves 8, 2^32 - 1 leaves 0, 2^32 - 2 leaves 14.
+    auto* step = openStepReady();
+    const struct {
+        std::uint32_t draw;
+        const char* voice;
+    } cases[] = {{2147483648u, "wonderful.mp3"}, {4294967295u, "awesome.mp3"}, {4294967294u, "marvelous.mp3"}};
+    for (const auto& c : cases) {
+        clearSounds();
+        bw::setRandomU32Script({c.draw});
+        step->onFeedBackSound();
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{c.voice}) << c.draw;
+    }
 }
 
 TEST_F(BaseScreenTest, OtherParticleKindsDoNothing) {
@@ -479,6 +522,54 @@ TEST_F(BaseScreenTest, ArrowMoveRestartsTheBobAtTheNewPoint) {
 namespace {
 
 class BaseScreenLayoutTest : public BaseScreenTest {};
+
+// A scene with a set-up of its own that places the template menu itself, as
+// the eating and title scenes do.
+struct MenuPlacement {
+    float nextDesignX, designY;
+    int zOrder;
+};
+
+class OwnMenuScene : public BaseScreen {
+public:
+    static MenuPlacement& next() {
+        static MenuPlacement placement{600, 950, 12};
+        return placement;
+    }
+    static bw::Scene* createScene() { return createSceneWith<OwnMenuScene>(); }
+    bool init() override {
+        if (!bw::Layer::init()) return false;
+        computeScales(0);
+        addMenuItem(next().nextDesignX, next().designY, next().zOrder);
+        return true;
+    }
+};
+
+TEST_F(BaseScreenLayoutTest, MenuDepthAndButtonHeightAreTheScenesChoice) {
+    setVisibleSize(720, 1280);
+    const MenuPlacement cases[] = {{710, 950, 40}, {710, 9500, 70}, {600, 950, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zOrder);
+        OwnMenuScene::next() = c;
+        auto* scene = openScene<OwnMenuScene>();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->menu->getLocalZOrder(), c.zOrder);
+        EXPECT_EQ(scene->menuButton->getPosition(), scene->S(68, c.designY));
+        EXPECT_EQ(scene->soundButton->getPosition(), scene->S(68, c.designY));
+        EXPECT_EQ(scene->homeButton->getPosition(), scene->S(68, c.designY));
+        EXPECT_EQ(scene->moreButton->getPosition(), scene->S(710, c.designY));
+        EXPECT_EQ(scene->nextButton->getPosition(), scene->S(c.nextDesignX, c.designY));
+        // Home and sound slide out and back along the buttons' height.
+        scene->onMenu(scene->menuButton);
+        tick(0.25f);
+        EXPECT_EQ(scene->homeButton->getPosition(), scene->S(178, c.designY));
+        EXPECT_EQ(scene->soundButton->getPosition(), scene->S(288, c.designY));
+        scene->onMenu(scene->menuButton);
+        tick(0.25f);
+        EXPECT_EQ(scene->homeButton->getPosition(), scene->S(68, c.designY));
+        EXPECT_FALSE(scene->homeButton->isVisible());
+    }
+}
 
 TEST_F(BaseScreenLayoutTest, MenuButtonsStandAtTheirDesignPlacesAtTheSmallerScale) {
     setVisibleSize(720, 1280);
@@ -587,7 +678,7 @@ TEST_F(BaseScreenTest, EverySoundIsAnEffectAtPitchOnePanZeroGainOneLoopingOnlyWh
         {"yogurt", [step] { step->DelaySound(3); }, "yogurt.mp3", false},
         {"stir", [step] { step->DelaySound(4); }, "stir_1.mp3", true},
         {"vocal", [step] { step->DelayVocal(2); }, "add onion.mp3", false},
-        {"praise", [step] { bw::setRandomScript({4}); step->onFeedBackSound(); }, "impressive.mp3", false},
+        {"praise", [step] { bw::setRandomU32Script({4}); step->onFeedBackSound(); }, "impressive.mp3", false},
         {"click of the menu", [step] { step->onMenu(step->menuButton); }, "playSound.mp3", false},
     };
     auto* audio = bw::AudioEngine::getInstance();

@@ -28,6 +28,12 @@ public:
         return s;
     }
 
+    // Whether the next scene's input pause stops what the background runs.
+    static bool& nextStopsBackground() {
+        static bool stops = false;
+        return stops;
+    }
+
     static bw::Scene* createScene() { return createSceneWith<TemplateTestScene>(); }
     static TemplateTestScene* create() { return createLayer<TemplateTestScene>(); }
 
@@ -42,9 +48,11 @@ public:
     double routeTime = -1;
     int toolEntries = 0;
     int toolEntriesDuringSetup = -1;
+    bool stopsBackground = nextStopsBackground();
 
 public:  // overrides, public so the tests can call them
     StepSetup stepSetup() const override { return nextSetup(); }
+    bool pauseStopsBackground() const override { return stopsBackground; }
 
     void addSprites() override {
         runningDuringSetup = bw::Director::getInstance()->getRunningScene();

@@ -84,9 +84,13 @@ TEST_F(MoreGameTest, TheNetworkPathShowsTheConnectingPanelThenFillsTheBoxesOneBy
     ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
     EXPECT_EQ(iconRequests().size(), 16u);
     EXPECT_EQ(texturesHeld(), 16);
+    // Each whole icon is shown stretched over the placeholder's place in its box.
+    const bw::Size iconPlace = bw::Sprite::create("web_icon.png")->getContentSize();
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(list->getIcon(k)->getTexture(), webTexture[k].get()) << k;
         EXPECT_EQ(webTexture[k]->getContentSize(), bw::Size(24, 24));
+        EXPECT_EQ(list->getIcon(k)->getContentSize(), iconPlace) << k;
+        EXPECT_EQ(list->getIcon(k)->getTextureRect().size, bw::Size(24, 24)) << k;
         EXPECT_EQ(webStrMoregameURL[k], games[k].storeLink);
     }
 }
@@ -115,8 +119,10 @@ TEST_F(MoreGameTest, AListFromHeldIconsIsBuiltAtOnceWithoutARequest) {
     EXPECT_TRUE(web.server().requests().empty());
     EXPECT_EQ(list->getConnectingLayer(), nullptr);
     ASSERT_EQ(list->boxCount(), 16);
+    const bw::Size iconPlace = bw::Sprite::create("web_icon.png")->getContentSize();
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(list->getIcon(k)->getTexture(), webTexture[k].get());
+        EXPECT_EQ(list->getIcon(k)->getContentSize(), iconPlace) << k;
         EXPECT_EQ(list->getNameLabel(k)->getString(), "Game " + std::to_string(k));
     }
     tick(0.5f);

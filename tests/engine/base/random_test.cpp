@@ -74,6 +74,36 @@ TEST_F(RandomTest, ScriptedValuesComeFirstClampedThenTheSequenceResumes) {
     EXPECT_EQ(bw::random01(), 0.0f);
 }
 
+TEST_F(RandomTest, U32DrawsCoverTheWholeUnsignedRange) {
+    // Both halves of the range, every residue modulo 15, and an even spread
+    // of the top bit and the lowest bit.
+    std::set<unsigned> residues;
+    int high = 0, odd = 0;
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+        const std::uint32_t v = bw::randomU32();
+        residues.insert(v % 15);
+        high += (v >> 31) & 1;
+        odd += v & 1;
+    }
+    EXPECT_EQ(residues.size(), 15u);
+    EXPECT_NEAR(high, kDraws / 2, kDraws / 20);
+    EXPECT_NEAR(odd, kDraws / 2, kDraws / 20);
+}
+
+TEST_F(RandomTest, U32ScriptComesFirstUnclampedThenTheSequenceResumes) {
+    std::vector<std::uint32_t> unscripted;
+    for (int i = 0; i < 3; ++i) unscripted.push_back(bw::randomU32());
+    bw::resetEngineForTests();
+    bw::setRandomU32Script({4294967295u, 0u});
+    EXPECT_EQ(bw::randomU32(), 4294967295u);
+    EXPECT_EQ(bw::randomU32(), 0u);
+    for (std::uint32_t expected : unscripted) EXPECT_EQ(bw::randomU32(), expected);
+    bw::setRandomU32Script({9});
+    bw::resetEngineForTests();
+    EXPECT_EQ(bw::randomU32(), unscripted[0]);
+}
+
 TEST_F(RandomTest, ResetDropsAScript) {
     bw::setRandomScript({7, 7, 7});
     bw::resetEngineForTests();

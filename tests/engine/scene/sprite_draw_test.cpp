@@ -12,6 +12,7 @@
 #include "engine/image/image.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/scroll_view.h"
 
@@ -66,6 +67,30 @@ TEST_F(SpriteDrawTest, FlipOpacityAndBlendReachTheRenderer) {
         render(sprite.get(), target);
         EXPECT_EQ(target.pixelAt(0, 0), c.left);
         EXPECT_EQ(target.pixelAt(1, 0), c.right);
+    }
+}
+
+// A 2 x 1 image stretched over a 4 x 2 sprite: the outer columns show the
+// image's two pixels, the inner ones blend them (filtered), and nothing of
+// the old white image is left.
+TEST_F(SpriteDrawTest, StretchedTextureFillsTheSpritesSize) {
+    bw::RefPtr<bw::Sprite> sprite(bw::Sprite::create("white.png"));
+    sprite->setTextureRect(bw::Rect(0, 0, 4, 2));
+    sprite->setPosition(2, 1);
+    sprite->setTextureStretched(bw::TextureCache::getInstance()->addImage("red_blue.png"));
+    bw::RenderTarget target;
+    target.resize(4, 2);
+    target.clear(kNone);
+    render(sprite.get(), target);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(target.pixelAt(0, y), kRed) << y;
+        EXPECT_EQ(target.pixelAt(3, y), kBlue) << y;
+        for (int x = 1; x < 3; ++x) {
+            const Color4B inner = target.pixelAt(x, y);
+            EXPECT_EQ(inner.g, 0) << x << "," << y;
+            EXPECT_EQ(inner.a, 255) << x << "," << y;
+            EXPECT_EQ(inner.r > inner.b, x == 1) << x << "," << y;  // the left half leans red
+        }
     }
 }
 

@@ -121,6 +121,30 @@ TEST_F(SpriteTest, TextureSwapsKeepOrResetTheRectangleAsAsked) {
     EXPECT_EQ(empty->getContentSize(), bw::Size(200, 50));
 }
 
+// The whole texture over the size the sprite has: on screen nothing moves
+// or grows, whatever size the new texture has.
+TEST_F(SpriteTest, StretchedTextureShowsTheWholeTextureAtTheSpritesSize) {
+    bw::Texture2D* wide = bw::TextureCache::getInstance()->addImage("wide.png");
+    bw::Sprite* sprite = bw::Sprite::create("small.png");
+    sprite->setPosition(100, 100);
+    sprite->setScale(2);
+    sprite->setTextureRect(bw::Rect(5, 5, 20, 10));  // a part of the old image
+    const bw::Rect box = sprite->getBoundingBox();
+    sprite->setTextureStretched(wide);
+    EXPECT_EQ(sprite->getTexture(), wide);
+    EXPECT_TRUE(sprite->getTextureRect() == bw::Rect(0, 0, 200, 50));
+    EXPECT_EQ(sprite->getContentSize(), bw::Size(20, 10));
+    EXPECT_TRUE(sprite->getBoundingBox() == box);
+
+    // No size yet: the texture's own; no texture: the size stays, nothing drawn.
+    bw::Sprite* empty = bw::Sprite::create();
+    empty->setTextureStretched(wide);
+    EXPECT_EQ(empty->getContentSize(), bw::Size(200, 50));
+    sprite->setTextureStretched(nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), bw::Size(20, 10));
+}
+
 TEST_F(SpriteTest, KeepsItsTextureAliveAfterTheCacheLetsGo) {
     bw::RefPtr<bw::Sprite> sprite(bw::Sprite::create("small.png"));
     bw::Texture2D* texture = sprite->getTexture();
