@@ -1,0 +1,180 @@
+#include "recipes/mechanics/ingredient_queue.h"
+
+#include "common/motion_helpers.h"
+#include "common/sound_helpers.h"
+#include "engine/actions/instant.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/actions/jump.h"
+#include "engine/actions/move.h"
+#include "engine/actions/repeat.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/timeline.h"
+
+namespace {
+constexpr std::uint8_t kGrabbable = 255;
+constexpr int kReturnedZOrder = 5;
+}  // namespace
+
+void runSwipeHint(bw::Sprite* hand, const bw::Vec2& a, const bw::Vec2& b) {
+    if (!hand) return;
+    hand->runAction(bw::RepeatForever::create(bw::Sequence::create(
+        bw::Show::create(), bw::MoveTo::create(0, a), bw::MoveTo::create(1.0f, b), bw::Hide::create(), nullptr)));
+}
+
+IngredientQueue::IngredientQueue(CookingStep& step, QueueDef def) : StepMechanic(step), def_(std::move(def)) {}
+
+IngredientQueue::~IngredientQueue() = default;
+
+int IngredientQueue::addItem(const ItemDef& item) {
+    defs_.push_back(item);
+    ItemDef& def = defs_.back();
+    // A shaker's and a stir tool's images come from their definitions.
+    if (const auto* shake = std::get_if<ShakeDef>(&def.use)) {
+        if (def.heldImage.empty()) def.heldImage = shake->heldImage;
+        if (def.restImage.empty()) def.restImage = shake->restImage;
+    } else if (const auto* stir = std::get_if<StirDef>(&def.use)) {
+        if (def.restImage.empty()) def.restImage = stir->restImage;
+    }
+
+    auto* sprite = bw::Sprite::create(def.image);
+    sprite->setPosition(step.at(def.home));
+    sprite->setScale(def.scaleFactor * step.scaleMin);
+    step.addChild(sprite, def.zOrder);
+    if (def.build) def.build(sprite);
+    CommonExitEffect(sprite, def.parkSide != 0 ? def.parkSide : def_.parkSide);
+    step.items.push_back(sprite);
+    return count();
+}
+
+bool IngredientQueue::isStirTool(int index) const {
+    return index >= 1 && index <= count() && std::holds_alternative<StirDef>(item(index).use);
+}
+
+const StirDef* IngredientQueue::heldStir() const {
+    const int i = step.itemIndex;
+    if (i < 1 || i > count()) return nullptr;
+    return std::get_if<StirDef>(&item(i).use);
+}
+
+void IngredientQueue::start() {
+    if (count() < 1) return;
+    bw::Sprite* first = step.items[1];
+    CommonEntryEffect(first, item(1).parkSide != 0 ? item(1).parkSide : def_.parkSide);
+    after(&step, def_.startDelay, [this, first] {
+        step.DelayVocal(1);
+        step.pointAt(first);
+    });
+}
+
+void IngredientQueue::advance(const QueueTimes& times) {
+    const int used = step.itemIndex;
+    if (used >= 1 && used <= count() && times.exit >= 0) {
+        bw::Sprite* sprite = step.items[static_cast<std::size_t>(used)];
+        const int side = item(used).exitSide;
+        after(&step, times.exit, [sprite, side] { CommonExitWithEffect(sprite, side); });
+    }
+    bringNext(times.entry, times.voice);
+}
+
+void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
+    const int next = step.itemIndex + 1;
+    if (next < 1 || next > count()) {
+        after(&step, voiceDelay + kInputAfterVoice, [this] { step.TouchStatus(true); });
+        return;
+    }
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(next)];
+    const int side = item(next).parkSide != 0 ? item(next).parkSide : def_.parkSide;
+    after(&step, entryDelay, [sprite, side] { CommonEntryEffect(sprite, side); });
+    const bool pointer = !isStirTool(next);
+    after(&step, voiceDelay, [this, next, sprite, pointer] {
+        step.DelayVocal(next);
+        if (pointer) step.pointAt(sprite);
+    });
+    after(&step, voiceDelay + kInputAfterVoice, [this] { step.TouchStatus(true); });
+}
+
+void IngredientQueue::touchBegan() {
+    for (int i = 1; i <= count(); ++i) {
+        bw::Sprite* sprite = step.items[static_cast<std::size_t>(i)];
+        if (sprite->getBoundingBox().containsPoint(step.touchPoint) && sprite->getOpacity() == kGrabbable &&
+            sprite->getNumberOfRunningActions() == 0) {
+            grab(i);
+        }
+    }
+}
+
+void IngredientQueue::grab(int index) {
+    const ItemDef& def = item(index);
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    step.itemIndex = index;
+    TapSound();
+    if (def.toFingerAtGrab) sprite->setPosition(step.touchPoint);
+    step.itemHome = sprite->getPosition();
+    sprite->setLocalZOrder(def.heldZOrder);
+    step.isDragging = true;
+    if (!def.heldImage.empty()) sprite->setTexture(def.heldImage);
+    if (const auto* stir = std::get_if<StirDef>(&def.use)) {
+        // The rolling pin's loop starts with its first stroke.
+        if (stir->kind != StirDef::Kind::kDoughRoll) step.DelaySound(4);
+    } else if (def.pointWhileHeld) {
+        step.pointAtPoint(step.at(def.dragTarget), def.dragTargetRotation);
+    }
+}
+
+void IngredientQueue::touchMoved() {
+    if (!step.isDragging) return;
+    const int index = step.itemIndex;
+    if (index < 1 || index > count()) return;
+    if (isStirTool(index)) {
+        stirStroke();
+        return;
+    }
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    sprite->setPosition(step.touchPoint);
+    if (sprite->getBoundingBox().intersectsRect(step.at(item(index).dropZone))) drop(index);
+}
+
+void IngredientQueue::drop(int index) {
+    step.isDragging = false;
+    step.TouchStatus(false);
+    step.hintHands[1]->setVisible(false);
+    runPour(index);
+}
+
+void IngredientQueue::touchEnded() {
+    // The loop this stir started, and only that one.
+    if (step.stirSoundId != 0) {
+        bw::AudioEngine::getInstance()->stopEffect(step.stirSoundId);
+        step.stirSoundId = 0;
+    }
+    if (!step.isDragging) return;
+    step.isDragging = false;
+    if (def_.releaseTouchOff) step.TouchOff(0);
+    step.TouchEnd();
+    step.hintHands[1]->setVisible(false);
+    const int index = step.itemIndex;
+    if (index < 1 || index > count() || isStirTool(index)) return;
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    after(&step, def_.releaseHintDelay, [this, sprite] { step.pointAt(sprite); });
+}
+
+void IngredientQueue::returnItem() {
+    step.DelaySound(99);
+    const int index = step.itemIndex;
+    if (index < 1 || index > count()) return;
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    sprite->setLocalZOrder(kReturnedZOrder);
+    if (!isStirTool(index)) {
+        sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),
+                                               bw::DelayTime::create(0.2f), nullptr));
+    }
+    if (!item(index).restImage.empty()) sprite->setTexture(item(index).restImage);
+}
+
+void IngredientQueue::praise(PraiseAt where, bw::Node* node) {
+    if (!node) {
+        if (where == PraiseAt::kNone) return;
+        node = where == PraiseAt::kStove ? static_cast<bw::Node*>(step.stoveSprite) : step.panSprite;
+    }
+    step.DelayParticle(1, &step, node ? node->getPosition() : bw::Vec2());
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The ingredient queue: every item is built at set-up and parked beyond the
+// park side; the first slides in at the queue start, and each time a
+// mechanic has used an item, the queue advance slides it out and the next
+// one in, speaks its instruction (DelayVocal with its number), points at it
+// and gives input back. The item grab takes an item at opacity 255 that
+// runs no action; the held item follows the finger and its `use` starts in
+// the first move event in which its bounding box meets its drop zone; a
+// release before that jumps it home (TouchEnd) and points at it again.
+//
+// A step adds the queue after its stove set and pan layers:
+//
+//     IngredientQueue& queue = addQueue(defaultQueueDef());
+//     ItemDef salt = defaultItemDef();
+//     salt.image = "salt_1.png";
+//     salt.dragTarget = atS(257.208679f, 527.973755f);
+//     ShakeDef shake = defaultShakeDef();
+//     shake.panLayer = panSalt;
+//     shake.particle = saltParticle;   // made with addParticleChild
+//     salt.use = shake;
+//     queue.addItem(salt);             // items[6]
+//
+// Children of an item (content, particles) are added to items[i] after
+// addItem, or with ItemDef::build.
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "recipes/mechanics/cooking_step.h"
+#include "recipes/mechanics/pours.h"
+#include "recipes/mechanics/queue_times.h"
+#include "recipes/mechanics/stir.h"
+
+// An item's use of its own: called at the drop with the item's index
+// (knife cut, bowl drop, lid cover, a step's one-off).
+struct CustomDrop {
+    std::function<void(int)> onDrop;
+};
+
+using ItemUse = std::variant<std::monostate, OilPourDef, BowlTipDef, ShakeDef, LiquidPourDef, StirDef, CustomDrop>;
+
+struct ItemDef {
+    std::string image;
+    // Where the item stands in play (the item dock).
+    DesignPoint home = atS(586.666504f, 716.663208f);
+    int zOrder = 1;
+    float scaleFactor = 1;  // times scaleMin
+    // Side it leaves to when used (1 left, 2 right, 3 below, 4 above).
+    int exitSide = 4;
+    // Park side; 0: the queue's.
+    int parkSide = 0;
+
+    // Grab: the item jumps under the finger (or only at the first move),
+    // gets z-order 15, and the pointer hint stands at the drag target.
+    bool toFingerAtGrab = true;
+    int heldZOrder = 15;
+    DesignPoint dragTarget = atS(240.236633f, 572.89978f);
+    int dragTargetRotation = 210;
+    bool pointWhileHeld = true;
+    // Images while held and after a release (empty: unchanged). A shaker's
+    // and a stir tool's are taken from their definitions when left empty.
+    std::string heldImage;
+    std::string restImage;
+
+    // The rectangle a dropped item must meet.
+    DesignRect dropZone = rectS(243.231674f, 400.184021f, 150, 150);
+    ItemUse use;
+    // Called after the sprite is made (add children here).
+    std::function<void(bw::Sprite*)> build;
+};
+inline ItemDef defaultItemDef() { return ItemDef(); }
+
+struct QueueDef {
+    int parkSide = 4;
+    // From the queue start to the first voice and pointer.
+    float startDelay = 1.2f;
+    // From a release to the pointer hint over the item again.
+    float releaseHintDelay = 0.8f;
+    // Input at a release: off until the next frame (TouchOff(0)).
+    bool releaseTouchOff = true;
+};
+inline QueueDef defaultQueueDef() { return QueueDef(); }
+
+class IngredientQueue : public StepMechanic {
+public:
+    IngredientQueue(CookingStep& step, QueueDef def);
+    ~IngredientQueue() override;
+
+    const QueueDef& def() const { return def_; }
+    // Builds the item at its home, scaled, on the step at its z-order, and
+    // parks it; it becomes items[N + 1]. Returns its index.
+    int addItem(const ItemDef& item);
+    int count() const { return static_cast<int>(defs_.size()); }
+    const ItemDef& item(int index) const { return defs_.at(static_cast<std::size_t>(index - 1)); }
+    ItemDef& item(int index) { return defs_.at(static_cast<std::size_t>(index - 1)); }
+    bool isStirTool(int index) const;
+
+    // Queue start: item 1 slides in; after the start delay its voice and
+    // the pointer hint over it.
+    void start();
+    // Queue advance after items[itemIndex] was used: exit, next entry,
+    // voice and pointer (none over a stir tool), input back. A negative
+    // exit time leaves the used item where it is.
+    void advance(const QueueTimes& times);
+    // The next item in at `entryDelay`, its voice and pointer at
+    // `voiceDelay`, input 0.1 s later.
+    void bringNext(float entryDelay, float voiceDelay);
+
+    // Item grab, drag and drop test, release.
+    void touchBegan() override;
+    void touchMoved() override;
+    void touchEnded() override;
+    // The return of the held item (CookingStep::TouchEnd).
+    void returnItem();
+
+    // The praise burst at the pan or the stove (or a node).
+    void praise(PraiseAt where, bw::Node* node = nullptr);
+
+    // The stir tool's rubbing and its end (stir.cpp).
+    void stirStroke();
+    void endStir();
+    // The definition of the stir in hand, or nullptr.
+    const StirDef* heldStir() const;
+
+private:
+    void grab(int index);
+    void drop(int index);
+    void runPour(int index);
+
+    QueueDef def_;
+    std::vector<ItemDef> defs_;
+};
+
+// The swipe hint: the hand forever shows, jumps to a, glides to b in 1 s
+// and hides, until someone stops its actions.
+void runSwipeHint(bw::Sprite* hand, const bw::Vec2& a, const bw::Vec2& b);

@@ -1,0 +1,176 @@
+// The pours' timelines, run by the queue at the drop of an item.
+#include "common/sound_helpers.h"
+#include "engine/actions/fade.h"
+#include "engine/actions/jump.h"
+#include "engine/actions/move.h"
+#include "engine/actions/rotate.h"
+#include "engine/actions/scale.h"
+#include "engine/actions/spawn.h"
+#include "engine/particles/particle_system_quad.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/timeline.h"
+
+namespace {
+
+constexpr std::uint8_t kUsed = 254;
+
+// Tilt and move together.
+bw::Spawn* tiltTo(float seconds, float angle, const bw::Vec2& target) {
+    return bw::Spawn::create(bw::RotateTo::create(seconds, angle), bw::MoveTo::create(seconds, target), nullptr);
+}
+
+// Back upright, then the jump to where the grab took the item.
+bw::Sequence* uprightAndHome(const bw::Vec2& home) {
+    return bw::Sequence::create(bw::RotateTo::create(0.1f, 0), bw::JumpTo::create(0.5f, home, 150, 1), nullptr);
+}
+
+// `layer` grows to `scale` in `seconds` after `delay`, then `then` runs;
+// without a layer the step carries the wait.
+void growThen(bw::Node* step, bw::Sprite* layer, float delay, float seconds, float scale, std::function<void()> then) {
+    if (!layer) {
+        after(step, delay + seconds, std::move(then));
+        return;
+    }
+    layer->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::ScaleTo::create(seconds, scale),
+                                          call(std::move(then)), nullptr));
+}
+
+void restart(bw::ParticleSystemQuad* particle) {
+    if (particle) particle->resetSystem();
+}
+
+void stop(bw::ParticleSystemQuad* particle) {
+    if (particle) particle->stopSystem();
+}
+
+}  // namespace
+
+void IngredientQueue::runPour(int index) {
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    CookingStep& s = step;
+    IngredientQueue* queue = this;
+    // The end of every pour: its own continuation, or the queue advance.
+    auto finish = [queue](const QueueTimes& times, const std::function<void()>& then) {
+        if (then) {
+            then();
+        } else {
+            queue->advance(times);
+        }
+    };
+
+    if (auto* custom = std::get_if<CustomDrop>(&item(index).use)) {
+        if (custom->onDrop) custom->onDrop(index);
+        return;
+    }
+
+    if (auto* oilDef = std::get_if<OilPourDef>(&item(index).use)) {
+        const OilPourDef oil = *oilDef;
+        sprite->runAction(bw::Sequence::create(
+            tiltTo(oil.moveSeconds, oil.tilt, s.at(oil.target)), call([&s, queue, sprite, oil, finish] {
+                sprite->setTexture(oil.pouringImage);
+                s.DelaySound(1);
+                if (s.oilPourAnim) s.oilPourAnim->setVisible(true);
+                growThen(&s, oil.panLayer, 0, oil.growSeconds, s.scaleMin, [&s, queue, sprite, oil, finish] {
+                    if (s.oilPourAnim) s.oilPourAnim->setVisible(false);
+                    FryOilSFX();
+                    restart(s.fryParticle);
+                    s.DelaySound(99);
+                    if (oil.startSizzle && s.stove()) s.stove()->startSizzle();
+                    sprite->setRotation(0);
+                    sprite->setTexture(oil.image);
+                    s.TouchEnd();
+                    queue->praise(oil.praise);
+                    finish(oil.times, oil.then);
+                });
+            }),
+            nullptr));
+        return;
+    }
+
+    if (auto* tipDef = std::get_if<BowlTipDef>(&item(index).use)) {
+        const BowlTipDef tip = *tipDef;
+        sprite->setOpacity(kUsed);
+        sprite->runAction(bw::Sequence::create(
+            tiltTo(tip.moveSeconds, tip.tilt, s.at(tip.target)), bw::DelayTime::create(tip.waitSeconds),
+            call([&s, tip] {
+                s.DelaySound(2);
+                restart(tip.particle);
+                if (tip.panLayer) tip.panLayer->runAction(bw::FadeTo::create(tip.layerFadeSeconds, 255));
+                if (tip.content) tip.content->runAction(bw::FadeTo::create(tip.contentFadeSeconds, 0));
+            }),
+            bw::DelayTime::create(tip.pourSeconds), call([&s, queue, sprite, tip, finish] {
+                stop(tip.particle);
+                s.DelaySound(99);
+                sprite->runAction(uprightAndHome(s.itemHome));
+                queue->praise(tip.praise);
+                finish(tip.times, tip.then);
+            }),
+            nullptr));
+        return;
+    }
+
+    if (auto* shakeDef = std::get_if<ShakeDef>(&item(index).use)) {
+        const ShakeDef shake = *shakeDef;
+        const bw::Vec2 p = s.at(shake.tiltPoint);
+        const bw::Vec2 q = s.at(shake.shakePoint);
+        if (shake.panLayer) {
+            shake.panLayer->runAction(bw::Sequence::create(bw::DelayTime::create(shake.layerDelay),
+                                                           bw::FadeTo::create(shake.layerFadeSeconds, 255), nullptr));
+        }
+        std::vector<bw::FiniteTimeAction*> steps = {tiltTo(shake.moveSeconds, shake.tilt, p)};
+        for (int i = 0; i < shake.shakes; ++i) {
+            steps.push_back(call([&s, sprite, shake] {
+                s.DelaySound(2);
+                sprite->setTexture(shake.shakingImage);
+                restart(shake.particle);
+            }));
+            steps.push_back(bw::MoveTo::create(shake.shakeOutSeconds, q));
+            steps.push_back(call([&s, shake] {
+                stop(shake.particle);
+                s.DelaySound(99);
+            }));
+            steps.push_back(bw::MoveTo::create(shake.shakeBackSeconds, p));
+        }
+        steps.push_back(bw::DelayTime::create(shake.endWait));
+        steps.push_back(call([&s, queue, sprite, shake, index, finish] {
+            if (index + 1 < static_cast<int>(s.items.size())) s.items[static_cast<std::size_t>(index + 1)]->setOpacity(255);
+            if (shake.particle) shake.particle->setScale(0);
+            queue->praise(shake.praise);
+            sprite->runAction(uprightAndHome(s.itemHome));
+            sprite->setTexture(shake.heldImage);
+            finish(shake.times, shake.then);
+        }));
+        sprite->runAction(bw::Sequence::create(steps));
+        return;
+    }
+
+    if (auto* liquidDef = std::get_if<LiquidPourDef>(&item(index).use)) {
+        const LiquidPourDef liquid = *liquidDef;
+        sprite->runAction(bw::Sequence::create(
+            tiltTo(liquid.moveSeconds, liquid.tilt, s.at(liquid.target)), call([&s, queue, sprite, liquid, finish] {
+                s.DelaySound(1);
+                if (!liquid.pouringImage.empty()) sprite->setTexture(liquid.pouringImage);
+                restart(liquid.streamParticle);
+                if (liquid.streamAnim) liquid.streamAnim->setVisible(true);
+                if (liquid.content) liquid.content->runAction(bw::ScaleTo::create(liquid.contentShrinkSeconds, 0));
+                growThen(&s, liquid.panLayer, liquid.layerDelay, liquid.growSeconds, s.scaleMin,
+                         [&s, queue, sprite, liquid, finish] {
+                             if (liquid.streamAnim) liquid.streamAnim->setVisible(false);
+                             if (!liquid.endImage.empty()) sprite->setTexture(liquid.endImage);
+                             sprite->setRotation(0);
+                             if (liquid.streamParticle) {
+                                 liquid.streamParticle->stopSystem();
+                                 liquid.streamParticle->setScale(0);
+                             }
+                             s.DelaySound(99);
+                             s.TouchEnd();
+                             queue->praise(liquid.praise);
+                             finish(liquid.times, liquid.then);
+                         });
+            }),
+            nullptr));
+        return;
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The four pours that turn a dropped item into a change in the pan. Each is
+// an item's `use` in its ItemDef (ingredient_queue.h); the queue starts it
+// in the move event in which the held item meets its drop zone, with
+// isDragging cleared, input off and the pointer hand hidden. Each runs a
+// fixed timeline and ends with the queue advance (its `times`), or with
+// `then` when the step goes on in its own way (its last item).
+//
+// The defaults are the baked egg's values; a step sets the sprites (pan
+// layer, content and particle children) and whatever else differs.
+#include <functional>
+#include <string>
+
+#include "recipes/mechanics/design_point.h"
+#include "recipes/mechanics/queue_times.h"
+
+namespace bw {
+class Node;
+class ParticleSystemQuad;
+class Sprite;
+}  // namespace bw
+
+// Oil pour: the bottle tilts over the pan while oilPourAnim plays and the
+// oil layer grows from scale 0; then the pan sizzles (fryParticle
+// restarted, the sizzle on the knob every 3.13 s until the stove is off),
+// the bottle jumps home.
+struct OilPourDef {
+    bw::Sprite* panLayer = nullptr;  // panOil
+    std::string image = "BE1_oil_1.png";
+    std::string pouringImage = "BE1_oil_2.png";
+    float tilt = -75;
+    DesignPoint target = atT(382.003296f, 619.82251f);
+    float moveSeconds = 0.5f;
+    float growSeconds = 2.0f;
+    bool startSizzle = true;
+    PraiseAt praise = PraiseAt::kPan;
+    QueueTimes times = kPourQueueTimes;
+    std::function<void()> then;
+};
+inline OilPourDef defaultOilPourDef() { return OilPourDef(); }
+
+// Bowl tip pour: a plate or bowl (opacity 254 from the drop) tips over the
+// pan, its pieces fall as particles, its content fades out and the pan
+// layer fades in; then it jumps home.
+struct BowlTipDef {
+    bw::Sprite* panLayer = nullptr;
+    bw::Sprite* content = nullptr;                // faded to 0
+    bw::ParticleSystemQuad* particle = nullptr;  // restarted, then stopped
+    DesignPoint target = atT(378.009888f, 581.88501f);
+    float tilt = 50;
+    float moveSeconds = 0.5f;
+    float waitSeconds = 0.5f;
+    float layerFadeSeconds = 2.5f;
+    float contentFadeSeconds = 2.0f;
+    float pourSeconds = 2.5f;
+    PraiseAt praise = PraiseAt::kPan;
+    QueueTimes times = kTipQueueTimes;
+    std::function<void()> then;
+};
+inline BowlTipDef defaultBowlTipDef() { return BowlTipDef(); }
+
+// Powder shake: a shaker tilts far over at P and shakes twice towards Q,
+// powder falling; the pan layer fades in; at the end the next item is made
+// grabbable (opacity 255) and the shaker jumps home with its held image.
+// The held image is also what the grab shows, the rest image what a
+// release gives back.
+struct ShakeDef {
+    bw::Sprite* panLayer = nullptr;
+    bw::ParticleSystemQuad* particle = nullptr;
+    std::string restImage = "salt_1.png";
+    std::string heldImage = "salt_2.png";
+    std::string shakingImage = "salt_3.png";
+    DesignPoint tiltPoint = atT(389.990143f, 654.83075f);   // P
+    DesignPoint shakePoint = atT(455.881683f, 700.728943f);  // Q
+    float tilt = -130;
+    float moveSeconds = 0.5f;
+    int shakes = 2;
+    float shakeOutSeconds = 0.2f;
+    float shakeBackSeconds = 0.3f;
+    float endWait = 0.2f;
+    float layerDelay = 0.5f;
+    float layerFadeSeconds = 1.0f;
+    PraiseAt praise = PraiseAt::kPan;
+    QueueTimes times = kTipQueueTimes;
+    std::function<void()> then;
+};
+inline ShakeDef defaultShakeDef() { return ShakeDef(); }
+
+// Liquid pour: a jug or bowl moves (and tilts) to its target, a stream
+// runs (a particle child restarted or an animation sprite shown), a content
+// child shrinks, and the pan layer grows from scale 0 after a delay; then
+// the item returns through TouchEnd. The defaults are the tomato puree's.
+struct LiquidPourDef {
+    bw::Sprite* panLayer = nullptr;
+    float tilt = 0;
+    DesignPoint target = atT(263.165955f, 652.768372f);
+    std::string pouringImage;  // none when empty
+    std::string endImage;      // none when empty
+    bw::ParticleSystemQuad* streamParticle = nullptr;
+    bw::Sprite* streamAnim = nullptr;
+    bw::Sprite* content = nullptr;  // scaled to 0 in 2 s
+    float moveSeconds = 0.5f;
+    float contentShrinkSeconds = 2.0f;
+    float layerDelay = 0;
+    float growSeconds = 2.0f;
+    PraiseAt praise = PraiseAt::kStove;
+    QueueTimes times = kPourQueueTimes;
+    std::function<void()> then;
+};
+inline LiquidPourDef defaultLiquidPourDef() { return LiquidPourDef(); }

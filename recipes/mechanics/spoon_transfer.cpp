@@ -1,0 +1,101 @@
+#include "recipes/mechanics/spoon_transfer.h"
+
+#include <algorithm>
+
+#include "common/sound_helpers.h"
+#include "engine/actions/jump.h"
+#include "engine/actions/move.h"
+#include "engine/actions/rotate.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/timeline.h"
+
+namespace {
+constexpr int kTagStep = 10;
+}
+
+SpoonTransfer::SpoonTransfer(CookingStep& step, SpoonTransferDef def) : StepMechanic(step), def_(std::move(def)) {
+    activeSubStep = def_.subStep;
+    // No spoonful dropped yet.
+    if (def_.spoon) def_.spoon->setTag(0);
+}
+
+int SpoonTransfer::spoonfulsDropped() const { return def_.spoon ? def_.spoon->getTag() / kTagStep : 0; }
+
+void SpoonTransfer::touchBegan() {
+    bw::Sprite* spoon = def_.spoon;
+    // A spoon still jumping home is not taken: its home would be a point in
+    // mid-air.
+    if (!spoon || spoon->getNumberOfRunningActions() > 0 || !spoon->getBoundingBox().containsPoint(step.touchPoint)) {
+        return;
+    }
+    step.itemHome = spoon->getPosition();
+    step.isDragging = true;
+    if (def_.spoonContent && !def_.spoonContent->isVisible() && def_.bowlContent) {
+        bw::Node* bowl = def_.bowlContent;
+        bowl->setScale(bowl->getScale() - def_.loadScale);
+        bowl->setPositionY(bowl->getPositionY() - def_.loadSink);
+    }
+    step.pointAtPoint(step.at(def_.vesselHint));
+    if (def_.spoonContent) def_.spoonContent->setVisible(true);
+}
+
+void SpoonTransfer::touchMoved() {
+    if (!step.isDragging || !def_.spoon) return;
+    def_.spoon->setPosition(step.touchPoint);
+    if (def_.spoon->getBoundingBox().intersectsRect(step.at(def_.dropZone))) drop();
+}
+
+void SpoonTransfer::drop() {
+    bw::Sprite* spoon = def_.spoon;
+    const int last = std::max(0, static_cast<int>(def_.spoonfuls.size()) - 1);
+    const int spoonful = std::clamp(spoonfulsDropped(), 0, last);
+    spoon->setTag(std::min(spoon->getTag() + kTagStep, last * kTagStep));
+
+    step.TouchStatus(false);
+    step.isDragging = false;
+    step.hintHands[1]->setVisible(false);
+    if (def_.spoonfuls.empty()) return;
+
+    bw::Sprite* content = def_.spoonContent;
+    const bw::Vec2 slide = def_.contentSlideTo;
+    const float tiltSeconds = def_.tiltSeconds;
+    spoon->runAction(bw::Sequence::create(
+        bw::MoveTo::create(def_.toDropSeconds, step.at(def_.spoonfuls[static_cast<std::size_t>(spoonful)].dropPoint)),
+        call([content, slide, tiltSeconds] {
+            if (content) content->runAction(bw::MoveTo::create(tiltSeconds, slide));
+        }),
+        bw::RotateTo::create(def_.tiltSeconds, def_.tilt), call([this, spoonful] { tipped(spoonful); }), nullptr));
+}
+
+void SpoonTransfer::tipped(int spoonful) {
+    const SpoonfulDef& values = def_.spoonfuls[static_cast<std::size_t>(spoonful)];
+    const bool isLast = spoonful + 1 == static_cast<int>(def_.spoonfuls.size());
+    bw::Sprite* spoon = def_.spoon;
+    if (def_.spoonContent) {
+        def_.spoonContent->stopAllActions();
+        def_.spoonContent->setVisible(false);
+        def_.spoonContent->setPosition(def_.contentHome);
+    }
+    if (values.layer) values.layer->setVisible(true);
+    playVocla(def_.sound);
+    spoon->setRotation(0);
+    spoon->runAction(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1));
+
+    if (values.after) {
+        values.after();
+    } else if (!isLast) {
+        after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
+        after(&step, def_.inputDelay, [this] { step.TouchStatus(true); });
+    } else {
+        if (def_.vessel) step.DelayParticle(1, &step, def_.vessel->getPosition());
+        if (def_.handOver) after(&step, def_.lastHandOverDelay, def_.handOver);
+    }
+}
+
+void SpoonTransfer::touchEnded() {
+    if (!step.isDragging || !def_.spoon) return;
+    after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
+    def_.spoon->setRotation(0);
+    def_.spoon->runAction(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1));
+    step.isDragging = false;
+}

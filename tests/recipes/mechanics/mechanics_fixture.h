@@ -1,0 +1,79 @@
+#pragma once
+// Fixture of the mechanics' tests: a MechanicsTestStep built by the test's
+// builder, put on stage as the router does; helpers for the sounds playing
+// and for looking at the step's sprites.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "common/design_space.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/director/director.h"
+#include "engine/input/event_listener.h"
+#include "engine/particles/particle_system_quad.h"
+#include "engine/scene/sprite.h"
+#include "engine/scene/scene.h"
+#include "support/game_test.h"
+#include "recipes/mechanics/mechanics_test_step.h"
+
+class MechanicsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MechanicsTestStep::nextSetup() = MechanicsTestStep::bakedEggSetup();
+        MechanicsTestStep::builder() = nullptr;
+    }
+    void TearDown() override {
+        MechanicsTestStep::builder() = nullptr;
+        MechanicsTestStep::nextSetup() = StepSetup();
+        GameTest::TearDown();
+    }
+
+    MechanicsTestStep* open(MechanicsTestStep::Builder build) {
+        // The scale globals, as the launch sets them.
+        const DesignScales scales = designScalesFor(bw::Director::getInstance()->getVisibleSize());
+        GolbalscaleX = scales.x;
+        GolbalscaleY = scales.y;
+        GolbalScal = scales.min;
+        MechanicsTestStep::builder() = std::move(build);
+        step = openScene<MechanicsTestStep>();
+        return step;
+    }
+    // Opens and waits out the first second of input pause.
+    MechanicsTestStep* openReady(MechanicsTestStep::Builder build) {
+        open(std::move(build));
+        tick(1.05f);
+        clearSounds();
+        return step;
+    }
+
+    int played(const std::string& file) const {
+        const auto sounds = soundsPlayed();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
+    }
+    static bool sounding(const std::string& file) {
+        for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects()) {
+            if (effect.file == file) return true;
+        }
+        return false;
+    }
+    bool inputOn() const { return step->touchListener && step->touchListener->isEnabled(); }
+    static std::string image(const bw::Sprite* sprite) { return textureFileOf(sprite); }
+    // Praise bursts started so far (each plays "particle.mp3").
+    int bursts() const { return played("particle.mp3"); }
+    // Where the praise bursts on the step stand now (drawn above the rest).
+    std::vector<bw::Vec2> burstPositions() const {
+        std::vector<bw::Vec2> at;
+        for (bw::Node* child : step->getChildren()) {
+            if (dynamic_cast<bw::ParticleSystemQuad*>(child) && child->getGlobalZOrder() == 1) {
+                at.push_back(child->getPosition());
+            }
+        }
+        return at;
+    }
+
+    MechanicsTestStep* step = nullptr;
+};
