@@ -4,7 +4,6 @@
 #include "engine/render/texture.h"
 #include "engine/actions/jump.h"
 #include "engine/actions/repeat.h"
-#include "engine/base/log.h"
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/egg_crack.h"
@@ -187,7 +186,7 @@ void CookingStep::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Eve
 void CookingStep::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
     for (auto& mechanic : mechanics_) mechanic->touchEndedUnguarded();
     if (!touchPrologue(touches)) return;
-    bw::log("Vec2(%f,%f)", touchPoint.x, touchPoint.y);
+    logTouchEnded();
     for (auto& mechanic : mechanics_) {
         if (mechanic->isActive()) mechanic->touchEnded();
     }
