@@ -203,8 +203,7 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
         std::int32_t fu = toFixed(su), fv = toFixed(sv);
         for (int x = x0; x < x1; x += raster::kChunk) {
             const int n = std::min(raster::kChunk, x1 - x);
-            raster::fetchBilinear(buffer, n, src, fu, fv, du, dv);
-            if (!identityTint) raster::modulate(buffer, n, tint);
+            raster::fetchBilinear(buffer, n, src, fu, fv, du, dv, identityTint ? nullptr : tint);
             blendSpan(kind, quad.blend, dst + x * 4, buffer, n);
             fu = std::int32_t(std::clamp(std::int64_t(fu) + std::int64_t(du) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));
             fv = std::int32_t(std::clamp(std::int64_t(fv) + std::int64_t(dv) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));

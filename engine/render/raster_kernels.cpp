@@ -7,6 +7,10 @@
 #include <emmintrin.h>
 #define BW_RASTER_SSE2 1
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BW_RASTER_AVX2 1
+#endif
 
 namespace bw {
 namespace raster {
@@ -79,48 +83,282 @@ unsigned factorOf(BlendFactor f, const std::uint8_t* s, const std::uint8_t* d, i
 
 }  // namespace
 
-void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
-                   std::int32_t du, std::int32_t dv) {
-    const std::uint8_t* base = src.pixels;
-    const int stride = src.stride;
+namespace {
+
+// The texel of one sample with its four neighbours clamped to the box.
+inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t u, std::int32_t v) {
+    // 7-bit weights keep every product inside signed 16 bits.
+    const int x0 = u >> 16, y0 = v >> 16;
+    const int fx = (u >> 9) & 0x7f, fy = (v >> 9) & 0x7f;
+    const int xa = clampInt(x0, src.minX, src.maxX) * 4, xb = clampInt(x0 + 1, src.minX, src.maxX) * 4;
+    const std::uint8_t* rowA = src.pixels + std::ptrdiff_t(clampInt(y0, src.minY, src.maxY)) * src.stride;
+    const std::uint8_t* rowB = src.pixels + std::ptrdiff_t(clampInt(y0 + 1, src.minY, src.maxY)) * src.stride;
 #if BW_RASTER_SSE2
     const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi32(1 << 13);
-#endif
-    for (int i = 0; i < count; ++i) {
-        // 7-bit weights keep every product inside signed 16 bits.
-        const int x0 = u >> 16, y0 = v >> 16;
-        const int fx = (u >> 9) & 0x7f, fy = (v >> 9) & 0x7f;
-        const int xa = clampInt(x0, src.minX, src.maxX) * 4, xb = clampInt(x0 + 1, src.minX, src.maxX) * 4;
-        const std::uint8_t* rowA = base + std::ptrdiff_t(clampInt(y0, src.minY, src.maxY)) * stride;
-        const std::uint8_t* rowB = base + std::ptrdiff_t(clampInt(y0 + 1, src.minY, src.maxY)) * stride;
-#if BW_RASTER_SSE2
-        __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(load32(rowA + xa))), _mm_cvtsi32_si128(int(load32(rowA + xb))));
-        __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(load32(rowB + xa))), _mm_cvtsi32_si128(int(load32(rowB + xb))));
-        top = _mm_unpacklo_epi8(top, zero);
-        bottom = _mm_unpacklo_epi8(bottom, zero);
-        // Vertical pass: lanes hold left texel channels then right ones.
-        __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - fy))),
-                                       _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy))));
-        // Horizontal pass: pair each left channel with its right one.
-        __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
-        __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (128 - fx)));
-        sum = _mm_srli_epi32(_mm_add_epi32(sum, round), 14);
-        sum = _mm_packs_epi32(sum, sum);
-        sum = _mm_packus_epi16(sum, sum);
-        store32(out + i * 4, std::uint32_t(_mm_cvtsi128_si32(sum)));
+    __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(load32(rowA + xa))), _mm_cvtsi32_si128(int(load32(rowA + xb))));
+    __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(load32(rowB + xa))), _mm_cvtsi32_si128(int(load32(rowB + xb))));
+    top = _mm_unpacklo_epi8(top, zero);
+    bottom = _mm_unpacklo_epi8(bottom, zero);
+    // Vertical pass: lanes hold left texel channels then right ones.
+    __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - fy))),
+                                   _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy))));
+    // Horizontal pass: pair each left channel with its right one.
+    __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (128 - fx)));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 13)), 14);
+    sum = _mm_packs_epi32(sum, sum);
+    sum = _mm_packus_epi16(sum, sum);
+    store32(out, std::uint32_t(_mm_cvtsi128_si32(sum)));
 #else
-        const unsigned wTL = unsigned((128 - fx) * (128 - fy)), wTR = unsigned(fx * (128 - fy));
-        const unsigned wBL = unsigned((128 - fx) * fy), wBR = unsigned(fx * fy);
-        for (int c = 0; c < 4; ++c) {
-            unsigned s = rowA[xa + c] * wTL + rowA[xb + c] * wTR + rowB[xa + c] * wBL + rowB[xb + c] * wBR;
-            out[i * 4 + c] = std::uint8_t((s + (1u << 13)) >> 14);
+    const unsigned wTL = unsigned((128 - fx) * (128 - fy)), wTR = unsigned(fx * (128 - fy));
+    const unsigned wBL = unsigned((128 - fx) * fy), wBR = unsigned(fx * fy);
+    for (int c = 0; c < 4; ++c) {
+        unsigned s = rowA[xa + c] * wTL + rowA[xb + c] * wTR + rowB[xa + c] * wBL + rowB[xb + c] * wBR;
+        out[c] = std::uint8_t((s + (1u << 13)) >> 14);
+    }
+#endif
+}
+
+inline std::int64_t floorDiv(std::int64_t p, std::int64_t q) {
+    std::int64_t d = p / q;
+    return (p % q != 0 && ((p < 0) != (q < 0))) ? d - 1 : d;
+}
+
+// Narrows [first, last] to the i where lo <= a + d * i <= hi.
+void narrowLinear(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+                  std::int64_t& last) {
+    if (d == 0) {
+        if (a < lo || a > hi) last = first - 1;
+        return;
+    }
+    std::int64_t from, to;
+    if (d > 0) {
+        from = -floorDiv(-(lo - a), d);
+        to = floorDiv(hi - a, d);
+    } else {
+        from = -floorDiv(-(hi - a), d);
+        to = floorDiv(lo - a, d);
+    }
+    first = std::max(first, from);
+    last = std::min(last, to);
+}
+
+#if BW_RASTER_SSE2
+// Both rows of a 2 x 2 footprint blended vertically: the left texel's
+// channels in lanes 0-3, the right one's in 4-7, each times 128.
+inline __m128i verticalPair(const std::uint8_t* top, int stride, int fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + stride)), zero);
+    // t * (128 - fy) + b * fy, whose result fits the lane even where the terms wrap.
+    return _mm_add_epi16(_mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(fy))));
+}
+
+// The horizontal pass of one footprint: four 32-bit sums times 128 * 128.
+inline __m128i horizontalPair(__m128i column, int fx) {
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    return _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (128 - fx)));
+}
+
+inline __m128i sampleInterior(const TexelSource& src, std::int32_t u, std::int32_t v) {
+    const std::uint8_t* top = src.pixels + std::ptrdiff_t(v >> 16) * src.stride + std::ptrdiff_t(u >> 16) * 4;
+    return horizontalPair(verticalPair(top, src.stride, (v >> 9) & 0x7f), (u >> 9) & 0x7f);
+}
+
+// Two pixels' sums to rounded 16-bit channels, tinted when asked.
+inline __m128i finishTwo(__m128i s0, __m128i s1, const std::uint8_t* tint, __m128i tintLanes) {
+    const __m128i round = _mm_set1_epi32(1 << 13);
+    __m128i px = _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(s0, round), 14), _mm_srli_epi32(_mm_add_epi32(s1, round), 14));
+    if (tint) px = div255x8(_mm_mullo_epi16(px, tintLanes));
+    return px;
+}
+#endif
+
+
+#if BW_RASTER_AVX2
+#define BW_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// The top or bottom texel pairs of four samples: pixels 0 1 | 2 3 as bytes.
+BW_AVX2 __m256i rowPairsAvx2(const std::uint8_t* base, const std::int32_t* offsets, std::ptrdiff_t row) {
+    const std::uint8_t* p = base + row;
+    const __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[0])),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[1])));
+    const __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[2])),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[3])));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+// Both passes for two samples (one per 128-bit lane), as sampleInterior.
+BW_AVX2 __m256i twoSamplesAvx2(__m256i t, __m256i b, __m256i wy, __m256i wx) {
+    const __m256i column = _mm256_add_epi16(_mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wy));
+    const __m256i pairs = _mm256_unpacklo_epi16(column, _mm256_srli_si256(column, 8));
+    const __m256i sum = _mm256_madd_epi16(pairs, wx);
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+// Four samples as 16-bit channels, pixels 0 1 | 2 3, tinted when asked.
+BW_AVX2 __m256i fourAvx2(const std::uint8_t* base, const std::int32_t* offsets, std::ptrdiff_t rowBytes, __m256i wy,
+                         __m256i wx, __m256i evenIdx, __m256i oddIdx, const std::uint8_t* tint, __m256i tintLanes) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = rowPairsAvx2(base, offsets, 0), bottom = rowPairsAvx2(base, offsets, rowBytes);
+    const __m256i even = twoSamplesAvx2(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
+                                        _mm256_permutevar8x32_epi32(wy, evenIdx), _mm256_permutevar8x32_epi32(wx, evenIdx));
+    const __m256i odd = twoSamplesAvx2(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero),
+                                       _mm256_permutevar8x32_epi32(wy, oddIdx), _mm256_permutevar8x32_epi32(wx, oddIdx));
+    __m256i px = _mm256_packs_epi32(even, odd);
+    if (tint) {
+        px = _mm256_add_epi16(_mm256_mullo_epi16(px, tintLanes), _mm256_set1_epi16(128));
+        px = _mm256_srli_epi16(_mm256_add_epi16(px, _mm256_srli_epi16(px, 8)), 8);
+    }
+    return px;
+}
+
+// Eight interior samples a step; the same sums as sampleInterior, two pixels
+// to a register. Returns how many pixels it drew (a multiple of eight).
+__attribute__((target("avx2"))) int fetchInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
+                                                      std::int32_t u, std::int32_t v, std::int32_t du,
+                                                      std::int32_t dv, const std::uint8_t* tint) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stride = _mm256_set1_epi32(src.stride);
+    const __m256i low7 = _mm256_set1_epi32(0x7f);
+    const __m256i full = _mm256_set1_epi32(128);
+    const __m256i evenA = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), oddA = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i evenB = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), oddB = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+    const __m256i tintLanes = tint ? _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3],
+                                                       tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3])
+                                   : _mm256_setzero_si256();
+    const std::uint8_t* base = src.pixels;
+    const std::ptrdiff_t rowBytes = src.stride;
+    alignas(32) std::int32_t offsets[8];
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(std::int64_t(u) + std::int64_t(du) * i)),
+                                            _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+        const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(std::int64_t(v) + std::int64_t(dv) * i)),
+                                            _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), stride),
+                                                _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 9), low7);
+        // Per pixel: fy in both halves of its 32-bit lane; 128 - fx below fx.
+        const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+        const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
+
+        const __m256i first = fourAvx2(base, offsets, rowBytes, wy, wx, evenA, oddA, tint, tintLanes);
+        const __m256i second = fourAvx2(base, offsets + 4, rowBytes, wy, wx, evenB, oddB, tint, tintLanes);
+        // Bytes: 0 1 4 5 | 2 3 6 7, put in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), packed);
+    }
+    return i;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+bool widePathsEnabled = true;
+
+#if BW_RASTER_AVX2
+// blendOver eight pixels a step; returns how many it blended.
+__attribute__((target("avx2"))) int blendOverAvx2(std::uint8_t* dst, const std::uint8_t* src, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), s);
+            continue;
+        }
+        if (_mm256_testz_si256(s, s)) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+        __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
+        __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
+        __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
+        __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
+        dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
+        dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_packus_epi16(dLo, dHi));
+    }
+    return i;
+}
+#endif
+}  // namespace
+
+void enableWidePaths(bool enabled) { widePathsEnabled = enabled; }
+
+void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
+    if (count <= 0) return;
+    // Pixel i samples at u + i * du (wrapping, as stepped). The pixels whose
+    // whole footprint lies inside the box need no clamping; they form one run.
+    std::int64_t first = 0, last = count - 1;
+    narrowLinear(u, du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
+    narrowLinear(v, dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
+    if (first > last) first = last = count;  // no interior: all clamped
+    else ++last;
+    const int begin = int(first), end = int(last);
+
+    auto clamped = [&](int from, int to) {
+        std::uint32_t cu = std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(from);
+        std::uint32_t cv = std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(from);
+        for (int i = from; i < to; ++i, cu += std::uint32_t(du), cv += std::uint32_t(dv)) {
+            fetchClamped(out + i * 4, src, std::int32_t(cu), std::int32_t(cv));
+            if (tint)
+                for (int c = 0; c < 4; ++c) out[i * 4 + c] = std::uint8_t(div255(out[i * 4 + c] * unsigned(tint[c])));
+        }
+    };
+    clamped(0, begin);
+#if BW_RASTER_SSE2
+    {
+        // Inside the run every position is exact in 32 bits.
+        std::int32_t iu = std::int32_t(std::int64_t(u) + std::int64_t(du) * begin);
+        std::int32_t iv = std::int32_t(std::int64_t(v) + std::int64_t(dv) * begin);
+        const __m128i tintLanes =
+            tint ? _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]) : _mm_setzero_si128();
+        int i = begin;
+#if BW_RASTER_AVX2
+        if (widePathsEnabled && haveAvx2()) {
+            const int done = fetchInteriorAvx2(out + begin * 4, end - begin, src, iu, iv, du, dv, tint);
+            i += done;
+            if (i < end) {
+                iu = std::int32_t(std::int64_t(iu) + std::int64_t(du) * done);
+                iv = std::int32_t(std::int64_t(iv) + std::int64_t(dv) * done);
+            }
         }
 #endif
-        // Wrapping steps: only degenerate quads get near the limits.
-        u = std::int32_t(std::uint32_t(u) + std::uint32_t(du));
-        v = std::int32_t(std::uint32_t(v) + std::uint32_t(dv));
+        for (; i + 4 <= end; i += 4) {
+            const __m128i s0 = sampleInterior(src, iu, iv);
+            const __m128i s1 = sampleInterior(src, iu + du, iv + dv);
+            const __m128i s2 = sampleInterior(src, iu + 2 * du, iv + 2 * dv);
+            const __m128i s3 = sampleInterior(src, iu + 3 * du, iv + 3 * dv);
+            const __m128i lo = finishTwo(s0, s1, tint, tintLanes), hi = finishTwo(s2, s3, tint, tintLanes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(lo, hi));
+            if (i + 4 < end) {
+                iu += 4 * du;
+                iv += 4 * dv;
+            }
+        }
+        for (; i < end; ++i) {
+            const __m128i px = finishTwo(sampleInterior(src, iu, iv), _mm_setzero_si128(), tint, tintLanes);
+            store32(out + i * 4, std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(px, px))));
+            if (i + 1 < end) {
+                iu += du;
+                iv += dv;
+            }
+        }
     }
+#else
+    clamped(begin, end);
+#endif
+    clamped(end, count);
 }
 
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]) {
@@ -145,6 +383,9 @@ void fill(std::uint8_t* out, int count, std::uint32_t pixel) {
 
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count) {
     int i = 0;
+#if BW_RASTER_AVX2
+    if (widePathsEnabled && haveAvx2()) i = blendOverAvx2(dst, src, count);
+#endif
 #if BW_RASTER_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));

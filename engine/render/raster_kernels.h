@@ -10,6 +10,10 @@
 namespace bw {
 namespace raster {
 
+// Wider instruction sets picked at run time (AVX2) give the same pixels as
+// the baseline; tests turn them off to compare.
+void enableWidePaths(bool enabled);
+
 // Spans are processed in chunks of this many pixels through a local buffer.
 constexpr int kChunk = 256;
 
@@ -22,9 +26,10 @@ struct TexelSource {
 };
 
 // Bilinear samples: u, v in 16.16 fixed point, already shifted by half a
-// texel so that integer values hit texel centres; du, dv per pixel.
+// texel so that integer values hit texel centres; du, dv per pixel. A
+// non-null `tint` multiplies each channel by tint[c] / 255, as modulate.
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
-                   std::int32_t du, std::int32_t dv);
+                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint = nullptr);
 
 // Multiplies every channel by m[c] / 255 (a premultiplied tint).
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]);
