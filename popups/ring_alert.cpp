@@ -18,7 +18,6 @@
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
 #include "engine/ui/button.h"
-#include "popups/banner_answer.h"
 #include "popups/poster_slots.h"
 #include "popups/web_url.h"
 
@@ -112,7 +111,7 @@ void RingAlert::giveUp(bool posterFailed) {
     finishClose();
 }
 
-void RingAlert::onAnswerText(const std::string& text) {
+bool RingAlert::readAnswer(const std::string& text) {
     int slot = store()->getIntegerForKey(settings::kPosterTurnIndex);
     if (!isPosterSlot(slot)) {
         // A damaged or missing setting: start the turn again, rather than
@@ -120,19 +119,21 @@ void RingAlert::onAnswerText(const std::string& text) {
         bw::log("getPosterTurnIndex %d is not a slot; slot 1 is used", slot);
         slot = 1;
     }
-    BannerAnswer banner = readBannerAnswer(text, slot, deviceOrientation);
-    if (!banner.usable) {
-        giveUp(false);
-        return;
-    }
-    if (!banner.hasOffer) {
+    banner_ = readBannerAnswer(text, slot, deviceOrientation);
+    answerSlot_ = slot;
+    if (!banner_.usable) return false;
+    if (!banner_.hasOffer) {
         bw::log("banner list: no poster for slot %d", slot);
-        giveUp(false);
-        return;
+        return false;
     }
-    webPosterURL = banner.imageUrl;
-    webPosterGameLink = banner.gameLink;
-    usePosterOffer(slot);
+    return true;
+}
+
+void RingAlert::useAnswer() {
+    webPosterURL = std::move(banner_.imageUrl);
+    webPosterGameLink = std::move(banner_.gameLink);
+    banner_ = BannerAnswer();
+    usePosterOffer(answerSlot_);
 }
 
 void RingAlert::usePosterOffer(int slot) {

@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "engine/base/ref.h"
+#include "popups/banner_answer.h"
 #include "popups/web_popup.h"
 
 namespace bw {
@@ -46,8 +47,9 @@ private:
 
     void buildPoster();
     void onAnswerFailed() override { giveUp(false); }
-    void onEmptyAnswer() override { giveUp(false); }
-    void onAnswerText(const std::string& text) override;
+    bool readAnswer(const std::string& text) override;
+    void useAnswer() override;
+    void onAnswerRefused() override { giveUp(false); }
     void onImageFailed() override { giveUp(true); }
     void onImage(bw::Texture2D* texture) override;
     std::string imageName() const override { return "poster image"; }
@@ -73,4 +75,7 @@ private:
     float posterScale_ = 0;     // the poster's scale on screen
     bool posterSaved_ = false;  // the slot's file holds this poster
     bool closedByPlayer_ = false;
+    // The banner answer read for the slot of the turn, until it is used.
+    BannerAnswer banner_;
+    int answerSlot_ = 0;
 };

@@ -18,7 +18,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
-#include "popups/more_games_answer.h"
 #include "popups/web_url.h"
 
 namespace {
@@ -202,30 +201,36 @@ void RingAlert_MoreGame::onAnswerFailed() {
 
 void RingAlert_MoreGame::onAnswerArrived() { bw::log("Http Test, dump data: "); }
 
-void RingAlert_MoreGame::onAnswerText(const std::string& text) {
+bool RingAlert_MoreGame::readAnswer(const std::string& text) {
     auto games = readMoreGamesAnswer(text);
-    if (!games) {
-        finishClose();
-        return;
-    }
+    if (!games) return false;
     if (games->empty()) {
         bw::log("game list: no games");
-        finishClose();
-        return;
+        return false;
     }
-    for (std::size_t i = 0; i < games->size(); ++i) {
-        const MoreGameEntry& game = (*games)[i];
-        webStrIconURL[i] = game.iconUrl;
-        webStrMoregameURL[i] = game.storeLink;
-        webStrName[i] = game.name;
-        const int index = static_cast<int>(i);
-        bw::log("URL Value icon is%d: %s", index, webStrIconURL[i].c_str());
-        bw::log("URL Value ituneslink is%d: %s", index, webStrMoregameURL[i].c_str());
-        bw::log("URL Value appname is%d: %s", index, webStrName[i].c_str());
+    games_ = std::move(*games);
+    return true;
+}
+
+int RingAlert_MoreGame::storeGames(const std::vector<MoreGameEntry>& games) {
+    const int count = static_cast<int>(std::min(games.size(), static_cast<std::size_t>(kWebListSize)));
+    for (int i = 0; i < count; ++i) {
+        webStrIconURL[i] = games[i].iconUrl;
+        webStrMoregameURL[i] = games[i].storeLink;
+        webStrName[i] = games[i].name;
+        bw::log("URL Value icon is%d: %s", i, webStrIconURL[i].c_str());
+        bw::log("URL Value ituneslink is%d: %s", i, webStrMoregameURL[i].c_str());
+        bw::log("URL Value appname is%d: %s", i, webStrName[i].c_str());
     }
+    return count;
+}
+
+void RingAlert_MoreGame::useAnswer() {
+    const int stored = storeGames(games_);
+    games_.clear();
     addNameLabels();
     // Only the icons the answer names; the list is complete once they are held.
-    iconsWanted = std::min(static_cast<int>(games->size()), boxCount());
+    iconsWanted = std::min(stored, boxCount());
     iconIndex = 0;
     requestNextIcon();
 }

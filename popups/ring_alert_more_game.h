@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "engine/base/ref.h"
+#include "popups/more_games_answer.h"
 #include "popups/web_popup.h"
 
 namespace bw {
@@ -33,6 +34,11 @@ public:
     void onwebClose(bw::Ref* sender);
     void onwebCloseDelay();
     void addMenuItem() {}
+
+    // Stores the games in webStrIconURL, webStrMoregameURL and webStrName
+    // from index 0, at most kWebListSize of them, logging each; the entries
+    // after them keep what they held. The number stored.
+    static int storeGames(const std::vector<MoreGameEntry>& games);
 
     int boxCount() const { return static_cast<int>(gameBoxes.size()); }
     bw::Button* getBox(int k) const { return gameBoxes[k]; }
@@ -58,9 +64,10 @@ private:
     void showConnecting();
     void onAnswerFailed() override;
     void onAnswerArrived() override;
+    bool readAnswer(const std::string& text) override;
     void beforeAnswerRead() override { buildList(false); }
-    void onEmptyAnswer() override { finishClose(); }
-    void onAnswerText(const std::string& text) override;
+    void useAnswer() override;
+    void onAnswerRefused() override { finishClose(); }
     // A failed icon ends the chain, without a signal.
     void onImageFailed() override {}
     void onImage(bw::Texture2D* texture) override;
@@ -81,4 +88,6 @@ private:
     int iconIndex = 0;
     // Icons to download: the entries of the answer, at most CallCount.
     int iconsWanted = 0;
+    // The games read from the answer, until they are used.
+    std::vector<MoreGameEntry> games_;
 };

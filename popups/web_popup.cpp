@@ -1,5 +1,7 @@
 #include "popups/web_popup.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
@@ -25,23 +27,33 @@ void WebPopup::onJsonAnswer(const WebAnswer& answer, const std::string& fileName
 }
 
 void WebPopup::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
+    const std::string text(answer.body.begin(), answer.body.end());
+    if (text.size() < kMinAnswerBytes) {
+        onAnswerRefused();
+        return;
+    }
+    if (!readAnswer(text)) {
+        bw::log("%s: the answer is not used; the last good one stays", fileName.c_str());
+        onAnswerRefused();
+        return;
+    }
     if (!writeAnswerFile(fileName, answer.body, &answerPath)) {
-        onEmptyAnswer();
+        onAnswerRefused();
         return;
     }
     loadDataWithRapidJson(answer);
 }
 
-void WebPopup::loadDataWithRapidJson(const WebAnswer&) {
+void WebPopup::loadDataWithRapidJson(const WebAnswer& answer) {
     if (!holdsSelector()) return;
     beforeAnswerRead();
-    // The file, not the response: what was written is what counts.
     std::string text = bw::FileUtils::getInstance()->getStringFromFile(answerPath);
-    if (text.size() < 3) {
-        onEmptyAnswer();
+    const bool asChecked = text.size() == answer.body.size() && std::equal(text.begin(), text.end(), answer.body.begin());
+    if (text.size() < kMinAnswerBytes || (!asChecked && !readAnswer(text))) {
+        onAnswerRefused();
         return;
     }
-    onAnswerText(text);
+    useAnswer();
 }
 
 void WebPopup::getProfilePictureFromServer(const std::string& url) {
@@ -67,6 +79,7 @@ void WebPopup::onImageAnswer(const WebAnswer& answer) {
         // pop-up as it is.
         selector() = 0;
         RingIndex = kClosedSignal;
+        onImageAfterTitle();
         return;
     }
     auto texture = textureFromImageBytes(answer.body, imageName());

@@ -1,13 +1,19 @@
 #pragma once
 // A pop-up fed by the web service (the poster, the more-games list). The
 // road of its answers is the same for both: the JSON request, its failure
-// log, the answer written to its file and read back, the empty-answer test,
-// then the images the answer names, one request each, each tested against
-// the selector and the title still showing before it is decoded. The
-// subclasses say what a failure, an answer and an image do.
+// log, the empty-answer test, the answer read and checked, then written to
+// its file and read back, then the images the answer names, one request
+// each, each tested against the selector and the title still showing before
+// it is decoded. The subclasses say what a failure, an answer and an image
+// do.
+//
+// An answer is written only once it is known to be used: an error page, an
+// answer of another shape or one with nothing to show leaves the last good
+// answer file as it was.
 //
 // Every request is cancelled when the pop-up leaves its scene, and a
 // completion that comes in after that does nothing.
+#include <cstddef>
 #include <string>
 
 #include "engine/base/ref.h"
@@ -20,10 +26,15 @@ class Texture2D;
 
 class WebPopup : public PopupLayer {
 public:
-    // Writes the answer under its fixed name, then reads it back.
+    // Answers of fewer than this many bytes count as empty.
+    static constexpr std::size_t kMinAnswerBytes = 3;
+
+    // Checks the answer (readAnswer); one that is used is written under its
+    // fixed name, then read back. Any other goes to onAnswerRefused.
     void writeFileFromRequest(const WebAnswer& answer, const std::string& fileName);
-    // Reads the answer file back; an answer of fewer than 3 bytes closes
-    // the pop-up, any other goes to onAnswerText.
+    // Reads the answer file back: the file, not the response, is what
+    // counts, so a file that is not the answer checked is checked again.
+    // Then useAnswer, or onAnswerRefused.
     void loadDataWithRapidJson(const WebAnswer& answer);
     // Requests one image named by the answer; its completion goes to
     // onImage, or onImageFailed.
@@ -46,17 +57,24 @@ protected:
     virtual void onAnswerFailed() = 0;
     // Before "\n" is logged for a good answer.
     virtual void onAnswerArrived() {}
-    // Before the answer file is read.
+    // Reads an answer and keeps what useAnswer needs; false (logged) when
+    // the answer has another shape or nothing the pop-up can show.
+    virtual bool readAnswer(const std::string& text) = 0;
+    // Before the answer file is read back.
     virtual void beforeAnswerRead() {}
-    // The answer file could not be written, or holds fewer than 3 bytes.
-    virtual void onEmptyAnswer() = 0;
-    virtual void onAnswerText(const std::string& text) = 0;
+    // The answer was written and read back: what readAnswer kept is used.
+    virtual void useAnswer() = 0;
+    // The answer is empty, refused by readAnswer, or could not be written.
+    virtual void onAnswerRefused() = 0;
 
     // The image request failed or the image could not be decoded (logged).
     virtual void onImageFailed() = 0;
     virtual void onImage(bw::Texture2D* texture) = 0;
     // What the image is, for the log.
     virtual std::string imageName() const = 0;
+    // An image arrived after the player left the title's flow: the selector
+    // is cleared and the signal raised; nothing may stay waiting on screen.
+    virtual void onImageAfterTitle() {}
 
     void onLeaving() override { requests_.cancelAll(); }
 

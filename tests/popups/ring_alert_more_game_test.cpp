@@ -257,6 +257,20 @@ TEST_F(MoreGameTest, ALongListIsCutAtOneHundredAndShowsSixteen) {
     EXPECT_EQ(texturesHeld(), 16);
 }
 
+// The arrays are bounded where they are written, whatever the reader let
+// through.
+TEST_F(MoreGameTest, StoringGamesStopsAtTheEndOfTheArrays) {
+    std::vector<MoreGameEntry> games;
+    for (int i = 0; i < kWebListSize + 50; ++i)
+        games.push_back({"http://h/" + std::to_string(i), "https://s/" + std::to_string(i), "Game " + std::to_string(i)});
+    EXPECT_EQ(RingAlert_MoreGame::storeGames(games), kWebListSize);
+    EXPECT_EQ(webStrName[kWebListSize - 1], "Game 99");
+    webStrName[kWebListSize - 1] = "kept";
+    EXPECT_EQ(RingAlert_MoreGame::storeGames({games.begin(), games.begin() + 3}), 3);
+    EXPECT_EQ(webStrName[2], "Game 2");
+    EXPECT_EQ(webStrName[kWebListSize - 1], "kept");
+}
+
 TEST_F(MoreGameTest, AnExactlyHundredEntryListIsRead) {
     web.serveGames(100);
     openList();
@@ -271,7 +285,7 @@ struct ListCase {
     bool layerStays;  // a failed request leaves the empty layer in the scene
 };
 
-TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
+TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOffAndTheLastGoodAnswer) {
     const ListCase cases[] = {
         {"not found", FakeWebService::kNoRoute, "", true},
         {"server error", 500, "oops", true},
@@ -282,11 +296,15 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
         {"empty list", 200, R"({"moregame":[]})", false},
         {"name mistyped", 200, R"({"moregame":[{"icon":"http://x/i.png","ituneslink":"https://s/1","appname":1}]})", false},
         {"entry not an object", 200, R"({"moregame":[42]})", false},
+        {"error page", 200, "<html><body>502 Bad Gateway</body></html>", false},
+        {"no entry usable", 200, "{\"moregame\":[{\"icon\":\"http://x/i.png\",\"ituneslink\":\"https://s/\xff\",\"appname\":\"a\"},"
+                                 "{\"icon\":\"file:///etc/passwd\",\"ituneslink\":\"https://s/1\",\"appname\":\"b\"}]}", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         web.server().clearRequests();
         isWebPosterLoaded = 3;
+        writeFile("moregame.json", "the last good answer");
         web.serveCase(FakeWebService::kGameListPath, c.status, c.body);
         RingAlert_MoreGame* list = openList();
         ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
@@ -301,12 +319,14 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOff) {
         EXPECT_TRUE(iconRequests().empty());
         EXPECT_EQ(isLoadedAllImageFromServer, 0);
         EXPECT_EQ(texturesHeld(), 0);
+        EXPECT_EQ(readFile("moregame.json"), "the last good answer");
+        EXPECT_EQ(webStrName[0], "");
         opener->TouchStatus(true);
     }
 }
 
 TEST_F(MoreGameTest, ABadIconEndsTheChain) {
-    for (const char* kind : {"text", "truncated", "too large", "not a web address", "refused", "404"}) {
+    for (const char* kind : {"text", "truncated", "too large", "refused", "404"}) {
         SCOPED_TRACE(kind);
         for (auto& t : webTexture) t.reset();
         auto games = web.serveGames(8);
@@ -322,7 +342,7 @@ TEST_F(MoreGameTest, ABadIconEndsTheChain) {
         } else if (k == "404") {
             web.server().remove("/img/icon3.jpg");
         } else {
-            games[3].iconUrl = k == "refused" ? bwtest::LoopbackServer::refusedUrl("/icon3.jpg") : "file:///etc/passwd";
+            games[3].iconUrl = bwtest::LoopbackServer::refusedUrl("/icon3.jpg");
             web.serveGameList(FakeWebService::gameListJson(games));
         }
         web.server().clearRequests();

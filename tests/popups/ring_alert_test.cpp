@@ -226,15 +226,27 @@ TEST_F(RingAlertTest, ATapOnTheFreshPosterOpensItsStoreLinkAndLeavesItOpen) {
     EXPECT_FALSE(cached(1));
 }
 
-TEST_F(RingAlertTest, ALinkThatIsNotAWebAddressIsNotOpened) {
-    auto offer = web.servePoster(1, "javascript:alert(1)");
-    web.serveBannerList(FakeWebService::bannerListJson({{1, {offer}}}));
-    RingAlert* poster = openFresh();
-    ASSERT_TRUE(waitShown(poster));
-    tick(0.9f);
-    javaCalls();
-    tap(centreOf(poster->getPosterSprite()));
-    EXPECT_TRUE(javaCalls().empty());
+// The link of the offer is stored for the slot and opened on a tap: one
+// that is not a web address is never stored, and the offer before it counts.
+TEST_F(RingAlertTest, AnOfferWhoseLinkIsNoWebAddressIsNeitherStoredNorShown) {
+    const std::string bad[] = {"javascript:alert(1)", "https://store.example.com/\xff\xfe", "https://s/a\\b",
+                               "https://store.example.com/" + std::string(1 << 20, 'a')};
+    for (const auto& link : bad) {
+        SCOPED_TRACE(link.substr(0, 40));
+        FakeWebService::Offer good = web.servePoster(1, storeLink(1));
+        FakeWebService::Offer hostile = good;
+        hostile.storeLink = link;
+        web.serveBannerList(FakeWebService::bannerListJson({{1, {good, hostile}}}));
+        RingAlert* poster = openFresh();
+        ASSERT_TRUE(waitShown(poster));
+        EXPECT_EQ(linkOf(1), storeLink(1));
+        tick(0.9f);
+        javaCalls();
+        tap(centreOf(poster->getPosterSprite()));
+        EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showMoreApps(" + storeLink(1) + ")"}));
+        poster->removeFromParent();
+        AlertIndex = 0;
+    }
 }
 
 TEST_F(RingAlertTest, TheCachedPosterOnTheEatingSceneShrinksAwayAndChangesNothing) {
@@ -322,25 +334,29 @@ struct BannerCase {
     const char* name;
     int status;  // or FakeWebService::kNoRoute (404), kRefused (no connection)
     std::string body;
-    bool written;  // the answer reaches "bannerFile.json"
 };
 
-TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot) {
+// None of these is used, so none replaces the last good answer file, and
+// no link of theirs reaches the settings.
+TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlotAndTheLastAnswer) {
     const BannerCase cases[] = {
-        {"not found", FakeWebService::kNoRoute, "", false},
-        {"server error", 500, "<html>500</html>", false},
-        {"refused", FakeWebService::kRefused, "", false},
-        {"two bytes", 200, "{}", true},
-        {"empty", 200, "", true},
-        {"error page", 200, "<html><body>oops</body></html>", true},
-        {"malformed", 200, R"({"banner1":[{"bannerportrait":"http://x/)", true},
-        {"not an object", 200, R"(["banner1"])", true},
-        {"slot missing", 200, R"({"banner2":[]})", true},
-        {"slot mistyped", 200, R"({"banner1":{"bannerportrait":"http://x/p.png"}})", true},
-        {"link missing", 200, R"({"banner1":[{"bannerportrait":"http://x/p.png"}]})", true},
-        {"image mistyped", 200, R"({"banner1":[{"bannerportrait":7,"ituneslink":"https://s/1"}]})", true},
-        {"slot empty", 200, R"({"banner1":[]})", true},
-        {"image not a web address", 200, R"({"banner1":[{"bannerportrait":"file:///etc/passwd","ituneslink":"https://s/1"}]})", true},
+        {"not found", FakeWebService::kNoRoute, ""},
+        {"server error", 500, "<html>500</html>"},
+        {"refused", FakeWebService::kRefused, ""},
+        {"two bytes", 200, "{}"},
+        {"empty", 200, ""},
+        {"error page", 200, "<html><body>oops</body></html>"},
+        {"malformed", 200, R"({"banner1":[{"bannerportrait":"http://x/)"},
+        {"not an object", 200, R"(["banner1"])"},
+        {"slot missing", 200, R"({"banner2":[]})"},
+        {"slot mistyped", 200, R"({"banner1":{"bannerportrait":"http://x/p.png"}})"},
+        {"link missing", 200, R"({"banner1":[{"bannerportrait":"http://x/p.png"}]})"},
+        {"image mistyped", 200, R"({"banner1":[{"bannerportrait":7,"ituneslink":"https://s/1"}]})"},
+        {"slot empty", 200, R"({"banner1":[]})"},
+        {"image not a web address", 200, R"({"banner1":[{"bannerportrait":"file:///etc/passwd","ituneslink":"https://s/1"}]})"},
+        {"link not UTF-8", 200, "{\"banner1\":[{\"bannerportrait\":\"http://x/p.png\",\"ituneslink\":\"https://s/\xc3(\"}]}"},
+        {"link too long", 200, R"({"banner1":[{"bannerportrait":"http://x/p.png","ituneslink":"https://s/)" +
+                                   std::string(100000, 'a') + R"("}]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,7 +371,8 @@ TEST_F(RingAlertTest, AFailedOrUnusableBannerListClosesThePosterAndKeepsTheSlot)
         EXPECT_EQ(RingIndex, 0);
         EXPECT_EQ(turn(), 1);
         EXPECT_FALSE(cached(1));
-        EXPECT_EQ(readFile("bannerFile.json"), c.written ? c.body : "old answer");
+        EXPECT_EQ(readFile("bannerFile.json"), "old answer");
+        EXPECT_EQ(linkOf(1), "");
         EXPECT_EQ(web.server().requests().size(), c.status == FakeWebService::kRefused ? 0u : 1u);
         EXPECT_FALSE(fileExists("webPoster1.png"));
     }

@@ -40,13 +40,80 @@ TEST(WebAnswerReader, CutsAGameListAtOneHundredEntries) {
     }
 }
 
-TEST(WebAnswerReader, KeepsValuesAsTheyStand) {
-    auto games = readMoreGamesAnswer(
-        R"({"moregame":[{"icon":"  http://h/a b.png ","ituneslink":"","appname":"Caf\u00e9 \"E\"\u0000x"}]})");
+std::string game(const std::string& icon, const std::string& link, const std::string& name) {
+    return "{\"icon\":\"" + icon + "\",\"ituneslink\":\"" + link + "\",\"appname\":\"" + name + "\"}";
+}
+
+TEST(WebAnswerReader, KeepsWellFormedValuesAsTheyStand) {
+    auto games = readMoreGamesAnswer("{\"moregame\":[" +
+                                     game("http://h/i.png?a=1&b=%20", "https://s/x#y", R"(Caf\u00e9 \"E\"\u0000x)") + "]}");
     ASSERT_TRUE(games);
-    EXPECT_EQ((*games)[0].iconUrl, "  http://h/a b.png ");
-    EXPECT_EQ((*games)[0].storeLink, "");
+    EXPECT_EQ((*games)[0].iconUrl, "http://h/i.png?a=1&b=%20");
+    EXPECT_EQ((*games)[0].storeLink, "https://s/x#y");
     EXPECT_EQ((*games)[0].name, std::string("Caf\xc3\xa9 \"E\"\0x", 11));
+}
+
+// Each bad pair stands between two good games: it is left out, the games
+// after it move up.
+TEST(WebAnswerReader, LeavesOutGamesWhoseIconOrLinkIsNoWebAddress) {
+    struct Case {
+        const char* name;
+        std::string icon, link;
+        const char* logFragment;
+    };
+    const Case cases[] = {
+        {"link not UTF-8", "http://h/i.png", "https://s/\xff\xfe", "its store link"},
+        {"icon not UTF-8", "http://h/\xc3(.png", "https://s/1", "its icon"},
+        {"link empty", "http://h/i.png", "", "its store link"},
+        {"icon with spaces", "  http://h/a b.png ", "https://s/1", "its icon"},
+        {"link a script", "http://h/i.png", "javascript:alert(1)", "its store link"},
+        {"link another scheme", "http://h/i.png", "market://details?id=x", "its store link"},
+        {"icon a file", "file:///etc/passwd", "https://s/1", "its icon"},
+        {"icon with a backslash", "http://evil.example\\\\@good.example/i.png", "https://s/1", "its icon"},
+        {"link too long", "http://h/i.png", "https://s/" + std::string(100000, 'a'), "its store link"},
+    };
+    for (const auto& c : cases) {
+        bw::startLogCapture();
+        auto games = readMoreGamesAnswer("{\"moregame\":[" + game("http://h/0.png", "https://s/0", "Zero") + "," +
+                                         game(c.icon, c.link, "Bad") + "," + game("http://h/2.png", "https://s/2", "Two") +
+                                         "]}");
+        ASSERT_TRUE(games) << c.name;
+        ASSERT_EQ(games->size(), 2u) << c.name;
+        EXPECT_EQ((*games)[0].name, "Zero") << c.name;
+        EXPECT_EQ((*games)[1].name, "Two") << c.name;
+        EXPECT_EQ((*games)[1].storeLink, "https://s/2") << c.name;
+        EXPECT_TRUE(bw::logContains(std::string("entry 1 left out: ") + c.logFragment)) << c.name;
+        bw::stopLogCapture();
+    }
+}
+
+TEST(WebAnswerReader, MakesNamesWellFormedAndCutsThem) {
+    const std::string fffd = "\xef\xbf\xbd";
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xc3\xa9";
+    struct Case {
+        const char* name;
+        std::string raw, read;
+    };
+    const Case cases[] = {
+        {"latin-1", "Caf\xe9", "Caf" + fffd},
+        {"stray bytes", "\xff\xfe" "Egg", fffd + fffd + "Egg"},
+        {"cut inside a sequence", "Egg \xe2\x82", "Egg " + fffd + fffd},
+        {"long", std::string(1 << 20, 'a'), std::string(kMaxGameNameBytes, 'a')},
+        {"long accents", accents, accents.substr(0, kMaxGameNameBytes)},
+        {"an accent across the cut", std::string(kMaxGameNameBytes - 1, 'a') + "\xc3\xa9",
+         std::string(kMaxGameNameBytes - 1, 'a')},
+        {"long and bad", std::string(1000, '\xff'), [&] {
+             std::string s;
+             while (s.size() + fffd.size() <= kMaxGameNameBytes) s += fffd;
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        auto games = readMoreGamesAnswer("{\"moregame\":[" + game("http://h/i.png", "https://s/1", c.raw) + "]}");
+        ASSERT_TRUE(games && games->size() == 1) << c.name;
+        EXPECT_EQ((*games)[0].name, c.read) << c.name;
+    }
 }
 
 struct Hostile {
@@ -124,6 +191,38 @@ TEST(BannerAnswer, AnEmptySlotIsUsableWithoutAnOffer) {
     auto empty = readBannerAnswer(bannerList(), 3, 2);
     EXPECT_TRUE(empty.usable);
     EXPECT_FALSE(empty.hasOffer);
+}
+
+TEST(BannerAnswer, RefusesOffersWhoseImageOrLinkIsNoWebAddress) {
+    struct Case {
+        const char* name;
+        std::string image, link;
+    };
+    const Case cases[] = {
+        {"link not UTF-8", "http://h/p.png", "https://s/\xc3("},
+        {"image not UTF-8", "http://h/\xe9.png", "https://s/1"},
+        {"link empty", "http://h/p.png", ""},
+        {"link a script", "http://h/p.png", "javascript:alert(1)"},
+        {"image a file", "file:///etc/passwd", "https://s/1"},
+        {"link with a backslash", "http://h/p.png", "https://good.example\\\\@evil.example/"},
+        {"link too long", "http://h/p.png", "https://s/" + std::string(100000, 'a')},
+    };
+    auto offer = [](const std::string& image, const std::string& link) {
+        return "{\"bannerportrait\":\"" + image + "\",\"ituneslink\":\"" + link + "\"}";
+    };
+    for (const auto& c : cases) {
+        // After a good offer: the good one counts.
+        auto after = readBannerAnswer("{\"banner1\":[" + offer("http://h/good.png", "https://s/good") + "," +
+                                          offer(c.image, c.link) + "]}", 1, 2);
+        EXPECT_TRUE(after.hasOffer) << c.name;
+        EXPECT_EQ(after.imageUrl, "http://h/good.png") << c.name;
+        EXPECT_EQ(after.gameLink, "https://s/good") << c.name;
+        // Alone: the slot has nothing to show.
+        auto alone = readBannerAnswer("{\"banner1\":[" + offer(c.image, c.link) + "]}", 1, 2);
+        EXPECT_TRUE(alone.usable) << c.name;
+        EXPECT_FALSE(alone.hasOffer) << c.name;
+        EXPECT_EQ(alone.gameLink, "") << c.name;
+    }
 }
 
 TEST(BannerAnswer, RefusesAMissingOrMistypedSlot) {
