@@ -42,8 +42,11 @@ void BaseScreen::ArrowMove(bw::Sprite* hand, const bw::Vec2& p, int rotation, in
 
 void BaseScreen::DelayParticle(int kind, bw::Node* parent, const bw::Vec2& position) {
     if (kind != 1) return;
-    // Drawn above the scene's other nodes.
-    if (bw::Node* burst = addParticleBurst(parent, "starSuccess.plist", position, 0)) burst->setGlobalZOrder(1);
+    // Drawn above the scene's other nodes, and gone once its stars have.
+    if (bw::ParticleSystemQuad* burst = addParticleBurst(parent, "starSuccess.plist", position, 0)) {
+        burst->setGlobalZOrder(1);
+        burst->setAutoRemoveOnFinish(true);
+    }
     onFeedBackSound();
 }
 

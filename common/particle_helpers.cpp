@@ -7,7 +7,7 @@ void SetParticl(bw::Node* parent, const std::string& plist, const bw::Vec2& posi
     addParticleBurst(parent, plist, position, 50);
 }
 
-bw::Node* addParticleBurst(bw::Node* parent, const std::string& plist, const bw::Vec2& position, int zOrder) {
+bw::ParticleSystemQuad* addParticleBurst(bw::Node* parent, const std::string& plist, const bw::Vec2& position, int zOrder) {
     playEffectOnce("particle.mp3");
     if (!parent) return nullptr;
     auto* particles = bw::ParticleSystemQuad::create(plist);

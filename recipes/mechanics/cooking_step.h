@@ -155,18 +155,18 @@ protected:
     void addOilPourAnim(const DesignPoint& position = atT(242.233337f, 497.024658f), int zOrder = 1);
     // A hidden looping frame animation (pour streams), scaled by scaleMin.
     bw::Sprite* addPourAnim(const std::vector<std::string>& frames, const DesignPoint& position, int zOrder);
-    // A particle child of `parent`, stopped: at the local position and
-    // rotation, with a start size when it is above 0, and the texture of a
-    // holder sprite at (5000, 5000) when a texture image is given.
-    bw::ParticleSystemQuad* addParticleChild(bw::Node* parent, const std::string& plist, const bw::Vec2& local,
-                                             float rotation, const std::string& textureImage = "",
-                                             float startSize = 0);
     // tapHintHand at the point, scaleMin, z-order 10, hidden, its two
     // frames flipping every 0.1 s for the life of the scene.
     void addTapHintHand(const DesignPoint& position = atT(564.784668f, 213.44043f)) { addTapHintHandAt(position); }
 
 public:
     void addTapHintHandAt(const DesignPoint& position);
+    // A particle child of `parent`, stopped: at the local position and
+    // rotation, with a start size when it is above 0, and the texture of a
+    // holder sprite at (5000, 5000) when a texture image is given.
+    bw::ParticleSystemQuad* addParticleChild(bw::Node* parent, const std::string& plist, const bw::Vec2& local,
+                                             float rotation, const std::string& textureImage = "",
+                                             float startSize = 0);
 
 protected:
 

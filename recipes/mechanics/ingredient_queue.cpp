@@ -7,6 +7,7 @@
 #include "engine/actions/jump.h"
 #include "engine/actions/move.h"
 #include "engine/actions/repeat.h"
+#include "engine/particles/particle_system_quad.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/timeline.h"
 
@@ -40,10 +41,33 @@ int IngredientQueue::addItem(const ItemDef& item) {
     sprite->setPosition(step.at(def.home));
     sprite->setScale(def.scaleFactor * step.scaleMin);
     step.addChild(sprite, def.zOrder);
+    bw::Sprite* content = nullptr;
+    if (def.content) {
+        content = bw::Sprite::create(def.content->image);
+        content->setAnchorPoint(def.content->anchor);
+        const bw::Size size = sprite->getContentSize();
+        content->setPosition(def.content->position.value_or(bw::Vec2(size.width / 2, size.height / 2)));
+        sprite->addChild(content, def.content->zOrder);
+    }
+    contents_.push_back(content);
+    bw::ParticleSystemQuad* particle = nullptr;
+    if (def.particle) {
+        const ParticleChild& p = *def.particle;
+        particle = step.addParticleChild(sprite, p.plist, p.position, p.rotation, p.texture, p.startSize);
+    }
+    particles_.push_back(particle);
     if (def.build) def.build(sprite);
     CommonExitEffect(sprite, def.parkSide != 0 ? def.parkSide : def_.parkSide);
     step.items.push_back(sprite);
     return count();
+}
+
+bw::Sprite* IngredientQueue::contentOf(int index) const {
+    return index >= 1 && index <= count() ? contents_[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+bw::ParticleSystemQuad* IngredientQueue::particleOf(int index) const {
+    return index >= 1 && index <= count() ? particles_[static_cast<std::size_t>(index - 1)] : nullptr;
 }
 
 bool IngredientQueue::isStirTool(int index) const {

@@ -20,9 +20,11 @@
 //     salt.use = shake;
 //     queue.addItem(salt);             // items[6]
 //
-// Children of an item (content, particles) are added to items[i] after
-// addItem, or with ItemDef::build.
+// An item's content and particle children are declared in its ItemDef and
+// made by addItem; a pour uses them unless its own definition names other
+// sprites. The step reads them back with contentOf(i) and particleOf(i).
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +38,31 @@
 // (knife cut, bowl drop, lid cover, a step's one-off).
 struct CustomDrop {
     std::function<void(int)> onDrop;
+};
+
+// A sprite on the item showing what it holds (fully opaque).
+struct ContentChild {
+    explicit ContentChild(std::string image, std::optional<bw::Vec2> position = std::nullopt,
+                          bw::Vec2 anchor = {0.5f, 0.5f}, int zOrder = 1)
+        : image(std::move(image)), position(position), anchor(anchor), zOrder(zOrder) {}
+    std::string image;
+    // Local position, unscaled; empty: the centre of the item.
+    std::optional<bw::Vec2> position;
+    bw::Vec2 anchor = {0.5f, 0.5f};
+    int zOrder = 1;
+};
+
+// A particle system on the item, stopped until its pour restarts it.
+struct ParticleChild {
+    ParticleChild(std::string plist, bw::Vec2 position, float rotation = 0, std::string texture = std::string(),
+                  float startSize = 0)
+        : plist(std::move(plist)), position(position), rotation(rotation), texture(std::move(texture)),
+          startSize(startSize) {}
+    std::string plist;
+    bw::Vec2 position;     // local, unscaled
+    float rotation = 0;
+    std::string texture;   // empty: the plist's own
+    float startSize = 0;   // 0: the plist's own
 };
 
 using ItemUse = std::variant<std::monostate, OilPourDef, BowlTipDef, ShakeDef, LiquidPourDef, StirDef, CustomDrop>;
@@ -66,7 +93,9 @@ struct ItemDef {
     // The rectangle a dropped item must meet.
     DesignRect dropZone = rectS(243.231674f, 400.184021f, 150, 150);
     ItemUse use;
-    // Called after the sprite is made (add children here).
+    std::optional<ContentChild> content;
+    std::optional<ParticleChild> particle;
+    // Called after the sprite and its children are made (anything else).
     std::function<void(bw::Sprite*)> build;
 };
 inline ItemDef defaultItemDef() { return ItemDef(); }
@@ -95,6 +124,9 @@ public:
     const ItemDef& item(int index) const { return defs_.at(static_cast<std::size_t>(index - 1)); }
     ItemDef& item(int index) { return defs_.at(static_cast<std::size_t>(index - 1)); }
     bool isStirTool(int index) const;
+    // The item's children made from its ItemDef (nullptr when it has none).
+    bw::Sprite* contentOf(int index) const;
+    bw::ParticleSystemQuad* particleOf(int index) const;
 
     // Queue start: item 1 slides in; after the start delay its voice and
     // the pointer hint over it.
@@ -130,6 +162,8 @@ private:
 
     QueueDef def_;
     std::vector<ItemDef> defs_;
+    std::vector<bw::Sprite*> contents_;
+    std::vector<bw::ParticleSystemQuad*> particles_;
 };
 
 // The swipe hint: the hand forever shows, jumps to a, glides to b in 1 s

@@ -90,7 +90,9 @@ void IngredientQueue::runPour(int index) {
     }
 
     if (auto* tipDef = std::get_if<BowlTipDef>(&item(index).use)) {
-        const BowlTipDef tip = *tipDef;
+        BowlTipDef tip = *tipDef;
+        if (!tip.content) tip.content = contentOf(index);
+        if (!tip.particle) tip.particle = particleOf(index);
         sprite->setOpacity(kUsed);
         sprite->runAction(bw::Sequence::create(
             tiltTo(tip.moveSeconds, tip.tilt, s.at(tip.target)), bw::DelayTime::create(tip.waitSeconds),
@@ -112,9 +114,11 @@ void IngredientQueue::runPour(int index) {
     }
 
     if (auto* shakeDef = std::get_if<ShakeDef>(&item(index).use)) {
-        const ShakeDef shake = *shakeDef;
+        ShakeDef shake = *shakeDef;
+        if (!shake.particle) shake.particle = particleOf(index);
         const bw::Vec2 p = s.at(shake.tiltPoint);
         const bw::Vec2 q = s.at(shake.shakePoint);
+        const bw::Vec2 back = shake.backPoint ? s.at(*shake.backPoint) : p;
         if (shake.panLayer) {
             shake.panLayer->runAction(bw::Sequence::create(bw::DelayTime::create(shake.layerDelay),
                                                            bw::FadeTo::create(shake.layerFadeSeconds, 255), nullptr));
@@ -131,7 +135,7 @@ void IngredientQueue::runPour(int index) {
                 stop(shake.particle);
                 s.DelaySound(99);
             }));
-            steps.push_back(bw::MoveTo::create(shake.shakeBackSeconds, p));
+            steps.push_back(bw::MoveTo::create(shake.shakeBackSeconds, back));
         }
         steps.push_back(bw::DelayTime::create(shake.endWait));
         steps.push_back(call([&s, queue, sprite, shake, index, finish] {
@@ -147,7 +151,9 @@ void IngredientQueue::runPour(int index) {
     }
 
     if (auto* liquidDef = std::get_if<LiquidPourDef>(&item(index).use)) {
-        const LiquidPourDef liquid = *liquidDef;
+        LiquidPourDef liquid = *liquidDef;
+        if (!liquid.content) liquid.content = contentOf(index);
+        if (!liquid.streamParticle && !liquid.streamAnim) liquid.streamParticle = particleOf(index);
         sprite->runAction(bw::Sequence::create(
             tiltTo(liquid.moveSeconds, liquid.tilt, s.at(liquid.target)), call([&s, queue, sprite, liquid, finish] {
                 s.DelaySound(1);

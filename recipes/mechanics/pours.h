@@ -9,6 +9,7 @@
 // The defaults are the baked egg's values; a step sets the sprites (pan
 // layer, content and particle children) and whatever else differs.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "recipes/mechanics/design_point.h"
@@ -44,8 +45,9 @@ inline OilPourDef defaultOilPourDef() { return OilPourDef(); }
 // layer fades in; then it jumps home.
 struct BowlTipDef {
     bw::Sprite* panLayer = nullptr;
-    bw::Sprite* content = nullptr;                // faded to 0
-    bw::ParticleSystemQuad* particle = nullptr;  // restarted, then stopped
+    // Faded to 0, and restarted then stopped; null: the item's own children.
+    bw::Sprite* content = nullptr;
+    bw::ParticleSystemQuad* particle = nullptr;
     DesignPoint target = atT(378.009888f, 581.88501f);
     float tilt = 50;
     float moveSeconds = 0.5f;
@@ -66,12 +68,14 @@ inline BowlTipDef defaultBowlTipDef() { return BowlTipDef(); }
 // release gives back.
 struct ShakeDef {
     bw::Sprite* panLayer = nullptr;
-    bw::ParticleSystemQuad* particle = nullptr;
+    bw::ParticleSystemQuad* particle = nullptr;  // null: the item's own
     std::string restImage = "salt_1.png";
     std::string heldImage = "salt_2.png";
     std::string shakingImage = "salt_3.png";
     DesignPoint tiltPoint = atT(389.990143f, 654.83075f);   // P
     DesignPoint shakePoint = atT(455.881683f, 700.728943f);  // Q
+    // Where the shaker comes back to after each shake; empty: P.
+    std::optional<DesignPoint> backPoint;
     float tilt = -130;
     float moveSeconds = 0.5f;
     int shakes = 2;
@@ -96,9 +100,11 @@ struct LiquidPourDef {
     DesignPoint target = atT(263.165955f, 652.768372f);
     std::string pouringImage;  // none when empty
     std::string endImage;      // none when empty
+    // The stream: a particle or an animation sprite (null both: the item's
+    // own particle child); the content is scaled to 0 (null: the item's own).
     bw::ParticleSystemQuad* streamParticle = nullptr;
     bw::Sprite* streamAnim = nullptr;
-    bw::Sprite* content = nullptr;  // scaled to 0 in 2 s
+    bw::Sprite* content = nullptr;
     float moveSeconds = 0.5f;
     float contentShrinkSeconds = 2.0f;
     float layerDelay = 0;

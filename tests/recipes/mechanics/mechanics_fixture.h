@@ -75,5 +75,32 @@ protected:
         return at;
     }
 
+    // Slides the knob on and waits until item 1 stands at its home with its
+    // voice spoken.
+    void lightStove() {
+        const bw::Vec2 knob = step->knobSprite->getPosition();
+        touchDown(knob);
+        touchMove(knob + bw::Vec2(10, 0));
+        touchUp(knob + bw::Vec2(10, 0));
+        tick(1.5f);
+    }
+    // Takes the item and moves the finger in small steps towards the middle
+    // of the rectangle until the item is dropped (the finger stays down).
+    // False when no move dropped it.
+    bool dragInto(bw::Node* item, const bw::Rect& zone, int steps = 40) {
+        const bw::Vec2 from = item->getPosition();
+        const bw::Vec2 to(zone.getMidX(), zone.getMidY());
+        touchDown(from);
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            if (!step->isDragging) return true;
+        }
+        return false;
+    }
+    // The same for items[index] and its own drop zone.
+    bool dropItem(int index) {
+        return dragInto(step->items[static_cast<std::size_t>(index)], step->at(step->queue()->item(index).dropZone));
+    }
+
     MechanicsTestStep* step = nullptr;
 };

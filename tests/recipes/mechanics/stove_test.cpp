@@ -6,7 +6,7 @@
 #include "engine/actions/delay.h"
 #include "engine/base/log.h"
 #include "engine/scene/menu_item.h"
-#include "tests/recipes/mechanics/mechanics_fixture.h"
+#include "recipes/mechanics/mechanics_fixture.h"
 
 namespace {
 

@@ -1,0 +1,198 @@
+// The ingredient queue, the item grab, the drop zone and the jump-home
+// return, with the baked egg's values and with a later step's (a drop zone
+// of 100, items leaving to the left, a slower start).
+#include <gtest/gtest.h>
+
+#include "common/sound_helpers.h"
+#include "recipes/mechanics/mechanics_fixture.h"
+#include "recipes/mechanics/pan_step.h"
+
+namespace {
+
+struct QueueCase {
+    const char* name;
+    float zoneSize;
+    int exitSide;
+    float startDelay;
+};
+
+const QueueCase kQueueCases[] = {
+    {"BakedEgg", 150, 4, 1.2f},
+    {"SmallZoneLeftExit", 100, 1, 2.0f},
+};
+
+class QueueTest : public MechanicsTest, public ::testing::WithParamInterface<QueueCase> {
+protected:
+    // Two plain items and a shaker, with the case's zone and exit side.
+    void openQueue() {
+        openReady([](MechanicsTestStep& s) {
+            QueueDef queue = defaultQueueDef();
+            queue.startDelay = GetParam().startDelay;
+            auto withCase = [](ItemMaker make) -> ItemMaker {
+                return [make](MechanicsTestStep& st) {
+                    ItemDef def = make(st);
+                    def.dropZone = rectS(243.231674f, 400.184021f, GetParam().zoneSize, GetParam().zoneSize);
+                    def.exitSide = GetParam().exitSide;
+                    return def;
+                };
+            };
+            ItemMaker shaker = [](MechanicsTestStep&) {
+                ItemDef def = defaultItemDef();
+                def.image = "salt_1.png";
+                def.use = defaultShakeDef();
+                return def;
+            };
+            buildPanStep(s, {withCase(plainItem()), withCase(plainItem("BE1_oil_1.png")), shaker}, queue);
+        });
+    }
+    bw::Sprite* item(int i) const { return step->items[static_cast<std::size_t>(i)]; }
+    bw::Rect zone() const { return step->at(step->queue()->item(1).dropZone); }
+    bw::Vec2 dock() const { return step->S(586.666504f, 716.663208f); }
+};
+
+TEST_P(QueueTest, ItemsWaitParkedAboveAndTheFirstComesInWithItsVoice) {
+    openQueue();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(item(i)->getPosition(), dock() + bw::Vec2(0, 900 * step->scaleY)) << i;
+        EXPECT_EQ(item(i)->getLocalZOrder(), 1);
+        EXPECT_EQ(item(i)->getOpacity(), 255);
+    }
+    const bw::Vec2 knob = step->knobSprite->getPosition();
+    touchDown(knob);
+    touchMove(knob + bw::Vec2(10, 0));
+    touchUp(knob + bw::Vec2(10, 0));
+    // Sliding in: not yet to be taken.
+    tick(0.8f);
+    touchDown(item(1)->getPosition());
+    EXPECT_FALSE(step->isDragging);
+    touchUp(item(1)->getPosition());
+    tick(GetParam().startDelay - 0.9f);
+    EXPECT_EQ(played(MechanicsTestStep::voiceOf(1)), 0);
+    tick(0.1f);
+    EXPECT_EQ(played(MechanicsTestStep::voiceOf(1)), 1);
+    EXPECT_TRUE(step->hintHands[1]->isVisible());
+    tick(1.5f);
+    EXPECT_EQ(item(1)->getPosition(), dock());
+    EXPECT_EQ(item(2)->getPosition(), dock() + bw::Vec2(0, 900 * step->scaleY));
+}
+
+TEST_P(QueueTest, AGrabTakesTheItemUnderTheFingerAndAReleaseJumpsItBackThere) {
+    openQueue();
+    lightStove();
+    tick(GetParam().startDelay);
+    clearSounds();
+    const bw::Vec2 grabAt = dock() + bw::Vec2(30, -20);
+    touchDown(grabAt);
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_EQ(step->itemIndex, 1);
+    EXPECT_EQ(item(1)->getPosition(), grabAt);
+    EXPECT_EQ(step->itemHome, grabAt);
+    EXPECT_EQ(item(1)->getLocalZOrder(), 15);
+    EXPECT_EQ(played("playSound.mp3"), 1);
+    bw::Sprite* pointer = step->hintHands[1];
+    EXPECT_TRUE(pointer->isVisible());
+    EXPECT_EQ(pointer->getPosition(), step->S(240.236633f, 572.89978f));
+    EXPECT_FLOAT_EQ(pointer->getRotation(), 210);
+
+    touchMove(grabAt + bw::Vec2(-60, -40));
+    EXPECT_EQ(item(1)->getPosition(), grabAt + bw::Vec2(-60, -40));
+    // A release stops every sound, the instruction voice too.
+    playEffectOnce("voice 1.mp3");
+    touchUp(grabAt + bw::Vec2(-60, -40));
+    EXPECT_FALSE(step->isDragging);
+    EXPECT_EQ(soundingEffectCount(), 0u);
+    EXPECT_FALSE(pointer->isVisible());
+    EXPECT_EQ(item(1)->getLocalZOrder(), 5);
+    tick(0.25f);
+    EXPECT_GT(item(1)->getPositionY(), grabAt.y + 50);  // the arc of the jump
+    tick(0.3f);
+    EXPECT_EQ(item(1)->getPosition(), grabAt);
+    // Jumping home (0.5 s, then 0.2 s): not to be taken.
+    touchDown(grabAt);
+    EXPECT_FALSE(step->isDragging);
+    touchUp(grabAt);
+    EXPECT_FALSE(pointer->isVisible());
+    tick(0.3f);
+    EXPECT_TRUE(pointer->isVisible());
+    EXPECT_FLOAT_EQ(pointer->getRotation(), 180);
+    EXPECT_EQ(pointer->getPosition().x, grabAt.x);
+}
+
+TEST_P(QueueTest, TheDropComesWithTheFirstMoveThatMeetsTheZone) {
+    openQueue();
+    lightStove();
+    tick(GetParam().startDelay);
+    const bw::Rect z = zone();
+    const bw::Size size = item(1)->getBoundingBox().size;
+    // The item's lower-left corner one unit right of the zone's upper-right.
+    const bw::Vec2 outside(z.getMaxX() + 1 + size.width / 2, z.getMaxY() + 1 + size.height / 2);
+    touchDown(dock());
+    touchMove(outside);
+    EXPECT_TRUE(step->isDragging);
+    touchMove(outside - bw::Vec2(2, 2));
+    EXPECT_FALSE(step->isDragging);
+    EXPECT_FALSE(inputOn());
+    EXPECT_FALSE(step->hintHands[1]->isVisible());
+}
+
+TEST_P(QueueTest, LiftingTheFingerOverTheZoneDropsNothing) {
+    openQueue();
+    lightStove();
+    tick(GetParam().startDelay);
+    touchDown(dock());
+    const bw::Vec2 over(zone().getMidX(), zone().getMidY());
+    touchUp(over);
+    EXPECT_FALSE(step->isDragging);
+    tick(0.8f);
+    EXPECT_EQ(item(1)->getPosition(), dock());
+}
+
+TEST_P(QueueTest, TheQueueAdvanceBringsTheNextItem) {
+    openQueue();
+    lightStove();
+    tick(GetParam().startDelay);
+    ASSERT_TRUE(dropItem(1));
+    clearSounds();
+    step->queue()->advance(kTipQueueTimes);
+    const bw::Vec2 usedAt = item(1)->getPosition();
+    tick(0.75f);
+    tick(0.8f);
+    const bw::Vec2 moved = item(1)->getPosition() - usedAt;
+    if (GetParam().exitSide == 4) {
+        EXPECT_NEAR(moved.y, 900 * step->scaleY, 0.01);
+    } else {
+        EXPECT_NEAR(moved.x, -900 * step->scaleX, 0.01);
+    }
+    tick(1.1f);  // t = 2.65
+    EXPECT_EQ(item(2)->getPosition(), dock());
+    EXPECT_EQ(played(MechanicsTestStep::voiceOf(2)), 0);
+    EXPECT_FALSE(inputOn());
+    tick(0.1f);
+    EXPECT_EQ(played(MechanicsTestStep::voiceOf(2)), 1);
+    EXPECT_TRUE(step->hintHands[1]->isVisible());
+    EXPECT_FALSE(inputOn());
+    tick(0.1f);
+    EXPECT_TRUE(inputOn());
+}
+
+TEST_P(QueueTest, AShakerShowsItsHeldImageAndGetsItsRestImageBack) {
+    openQueue();
+    lightStove();
+    tick(GetParam().startDelay);
+    ASSERT_TRUE(dropItem(1));
+    step->queue()->advance(kTipQueueTimes);
+    tick(3);
+    ASSERT_TRUE(dropItem(2));
+    step->queue()->advance(kTipQueueTimes);
+    tick(3);
+    touchDown(dock());
+    EXPECT_EQ(step->itemIndex, 3);
+    EXPECT_EQ(image(item(3)), "salt_2.png");
+    touchUp(dock());
+    EXPECT_EQ(image(item(3)), "salt_1.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, QueueTest, ::testing::ValuesIn(kQueueCases),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
