@@ -401,17 +401,21 @@ TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {
     const std::vector<std::string> expected = {"particle.mp3", "awesome.mp3",   "particle.mp3",
                                                "marvelous.mp3", "particle.mp3", "awesome.mp3"};
     EXPECT_EQ(soundsPlayed(), expected);
-    tick(5.0f);  // the bursts stay on their parent after they end
-    int bursts = 0;
-    for (bw::Node* child : step->getChildren()) {
-        if (dynamic_cast<bw::ParticleSystemQuad*>(child)) {
-            ++bursts;
-            EXPECT_FLOAT_EQ(child->getGlobalZOrder(), 1);
-            EXPECT_EQ(child->getLocalZOrder(), 0);
-            EXPECT_EQ(child->getPosition(), at);
+    auto countBursts = [step, &at] {
+        int bursts = 0;
+        for (bw::Node* child : step->getChildren()) {
+            if (dynamic_cast<bw::ParticleSystemQuad*>(child)) {
+                ++bursts;
+                EXPECT_FLOAT_EQ(child->getGlobalZOrder(), 1);
+                EXPECT_EQ(child->getLocalZOrder(), 0);
+                EXPECT_EQ(child->getPosition(), at);
+            }
         }
-    }
-    EXPECT_EQ(bursts, 3);
+        return bursts;
+    };
+    EXPECT_EQ(countBursts(), 3);
+    tick(5.0f);  // a burst leaves its parent once its stars are gone
+    EXPECT_EQ(countBursts(), 0);
 }
 
 TEST_F(BaseScreenTest, PraiseVoiceDrawsFromTheWholeUnsignedRange) {
