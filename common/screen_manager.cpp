@@ -4,8 +4,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_fade.h"
 #include "frontend/loading_screen.h"
+#include "serving/eating_screen.h"
 
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
+
+void ScreenManager::onLastScreen() { route<EatingScreen>(kDropTextures, kLeavesSide); }
 
 void ScreenManager::dropUnusedTexturesNow() {
     bw::Director::getInstance()->getTextureCache()->removeUnusedTextures();

@@ -19,6 +19,8 @@ public:
 
     // The loading scene: at launch and back from the recipe selection.
     static void LoadAddToScreen();
+    // The eating scene, after the last step of every recipe.
+    static void onLastScreen();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;
