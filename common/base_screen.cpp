@@ -123,7 +123,7 @@ void BaseScreen::TouchOff(int seconds) {
     const float wait = static_cast<float>(seconds);
     if (bgSprite && pauseStopsBackground()) bgSprite->stopAllActions();
     if (bgSprite) bgSprite->runAction(bw::DelayTime::create(wait));
-    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { TouchStatus(true); }),
+    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { endInputPause(); }),
                                    nullptr));
 }
 

@@ -139,6 +139,8 @@ protected:
     virtual void onAdCallback();
     // True in scenes whose input pause also stops what `bgSprite` runs.
     virtual bool pauseStopsBackground() const { return false; }
+    // The end of an input pause: input on again.
+    virtual void endInputPause() { TouchStatus(true); }
 
     // Steps of the set-up, for scenes with a set-up of their own.
     void registerTouchListener();

@@ -61,8 +61,7 @@ bool EatingScreen::init() {
     computeScales(0);
     addBackground("scene_bg2.png");
     addTable("scene_bg1.png", 328.302338f);
-    addMenuItem(710);
-    menu->setLocalZOrder(kMenuZOrder);
+    addMenuItem(710, kMenuDesignY, kMenuZOrder);
     SoundChecking();
     TouchStatus(false);
     scheduleCheck();
@@ -139,15 +138,8 @@ void EatingScreen::copyDishToEatTexture() {
 
 bw::Rect EatingScreen::biteRect() const { return bw::Rect(121 * scaleX, 287 * scaleY, 572 * scaleX, 341 * scaleY); }
 
-void EatingScreen::TouchOff(int seconds) {
-    if (bgSprite) bgSprite->stopAllActions();
-    TouchStatus(false);
-    const float wait = float(seconds);
-    if (bgSprite) bgSprite->runAction(bw::DelayTime::create(wait));
-    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] {
-                                       if (!hasOpenPopup()) TouchStatus(true);
-                                   }),
-                                   nullptr));
+void EatingScreen::endInputPause() {
+    if (!hasOpenPopup()) TouchStatus(true);
 }
 
 bool EatingScreen::hasOpenPopup() const {
@@ -174,6 +166,11 @@ void EatingScreen::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Ev
         }
     }
     stampBite(touchPoint);
+}
+
+void EatingScreen::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
+    if (!touchPrologue(touches)) return;
+    bw::log("Vec2(%f,%f)", touchPoint.x, touchPoint.y);
 }
 
 void EatingScreen::stampBite(const bw::Vec2& at) {

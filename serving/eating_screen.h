@@ -35,10 +35,9 @@ public:
 
     bool init() override;
     void addSprites() override;
-    // Input back on after the pause only while no pop-up is open; the
-    // pop-up's close turns it on instead.
-    void TouchOff(int seconds);
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
+    // Logs the touch point only.
+    void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
 
     // The photo of the scene and the frame out of sight.
     void CrateFrema();
@@ -62,6 +61,12 @@ public:
 
     EatingScreen() = default;
     ~EatingScreen() override = default;
+
+protected:
+    bool pauseStopsBackground() const override { return true; }
+    // Input back on after a pause only while no pop-up is open; the
+    // pop-up's close turns it on instead.
+    void endInputPause() override;
 
 private:
     void addDish();

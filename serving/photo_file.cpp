@@ -72,9 +72,6 @@ bw::Sprite* addPhotoToFrame(bw::Sprite* frame, const bw::Vec2& at, bw::Texture2D
         sprite->setVisible(false);
         return sprite;
     }
-    // The whole photo over the frame image's rectangle.
-    const bw::Size size = sprite->getContentSize();
-    sprite->setTexture(photo, false);
-    sprite->setContentSize(size);
+    sprite->setTextureStretched(photo);
     return sprite;
 }

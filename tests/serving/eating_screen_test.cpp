@@ -347,6 +347,18 @@ TEST_F(EatingScreenTest, TheBackKeyOpensTheExitAlertOnlyWhileTheMenuIsOn) {
     EXPECT_NE(exitAlert(screen), nullptr);
 }
 
+TEST_F(EatingScreenTest, ALiftedTouchIsLoggedAndDoesNothingElse) {
+    EatingScreen* screen = openEatingReady(1);
+    touchDown({10, 10});
+    bw::stopLogCapture();
+    bw::startLogCapture();
+    touchMove({400, 400});
+    touchUp({400, 400});
+    EXPECT_EQ(screen->biteCount, 0);
+    EXPECT_EQ(pixelOf(screen->eatTexture, {390, 400}).a, 255);
+    EXPECT_EQ(bw::capturedLog(), std::vector<std::string>{"Vec2(400.000000,400.000000)"});
+}
+
 TEST_F(EatingScreenTest, TheMusicFollowsTheSoundSetting) {
     for (bool sound : {true, false}) {
         SCOPED_TRACE(sound);
