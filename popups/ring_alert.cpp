@@ -1,5 +1,7 @@
 #include "popups/ring_alert.h"
 
+#include <algorithm>
+
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
@@ -178,9 +180,10 @@ void RingAlert::onImage(bw::Texture2D* texture) {
 
 void RingAlert::showPoster(bw::Texture2D* texture, bool downloaded) {
     posterSprite->setTexture(texture, false);
-    // A downloaded image is shown at scaleMin; a cached file already holds
-    // the poster at its on-screen size and is shown as it is.
-    posterScale_ = downloaded ? scaleMin : 1.0f;
+    // A downloaded image is shown at scaleMin, or smaller where it would not
+    // fit the screen; a cached file already holds the poster at its
+    // on-screen size and is shown as it is.
+    posterScale_ = downloaded ? downloadedPosterScale(texture->getContentSize()) : 1.0f;
     posterSprite->setScale(posterScale_);
     float buttonScale = scaleMin / posterScale_;
     bw::Vec2 raw = landscape() ? bw::Vec2(885, 655) : bw::Vec2(655, 885);
@@ -203,19 +206,29 @@ void RingAlert::showPoster(bw::Texture2D* texture, bool downloaded) {
     posterSprite->runAction(bw::Sequence::create(steps));
 }
 
+float RingAlert::downloadedPosterScale(const bw::Size& image) const {
+    float scale = scaleMin;
+    if (image.width > 0) scale = std::min(scale, visibleSize.width / image.width);
+    if (image.height > 0) scale = std::min(scale, visibleSize.height / image.height);
+    return scale;
+}
+
 void RingAlert::generatePosterImage() {
     bw::Texture2D* texture = posterSprite ? posterSprite->getTexture() : nullptr;
     if (!texture || !isPosterSlot(posterSlot_)) return;
     auto* copy = bw::Sprite::createWithTexture(texture);
     bw::Size size = copy->getContentSize();
-    const float w = size.width * scaleMin;
-    const float h = size.height * scaleMin;
+    // The poster's size on screen, which fits the visible size.
+    const float scale = downloadedPosterScale(size);
+    const float w = size.width * scale;
+    const float h = size.height * scale;
     copy->setPosition(w / 2, h / 2);
-    copy->setScale(scaleMin);
+    copy->setScale(scale);
     addChild(copy);
 
     bool saved = false;
-    auto* target = bw::RenderTexture::create(static_cast<int>(w), static_cast<int>(h));
+    auto* target = bw::RenderTexture::create(static_cast<int>(std::min(w, visibleSize.width)),
+                                             static_cast<int>(std::min(h, visibleSize.height)));
     if (target) {
         target->begin();
         target->drawNode(copy);

@@ -57,6 +57,9 @@ private:
     // Shows the texture; `downloaded` posters are rendered and saved.
     void showPoster(bw::Texture2D* texture, bool downloaded);
     bool showCachedPoster(int slot);
+    // scaleMin, or less for an image that would not fit the visible size:
+    // the poster's rendering is never larger than the screen.
+    float downloadedPosterScale(const bw::Size& image) const;
     // Give up before anything is shown: signal, selector 0, gone; with
     // `posterFailed` also 2 in isWebPosterLoaded.
     void giveUp(bool posterFailed);

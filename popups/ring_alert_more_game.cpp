@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "popups/boxed_text.h"
 #include "popups/web_url.h"
 
 namespace {
@@ -141,12 +142,22 @@ void RingAlert_MoreGame::buildList(bool visible) {
     listFrame->setVisible(visible);
 }
 
+bw::Size RingAlert_MoreGame::nameBox(const bw::Size& gameBox) {
+    // Right of the name's left edge, and as high as the box allows around
+    // the name's centre line.
+    const float width = gameBox.width - kNamePosition.x;
+    const float height = 2 * std::min(kNamePosition.y, gameBox.height - kNamePosition.y);
+    return bw::Size(std::max(width, 0.0f), std::max(height, 0.0f));
+}
+
 void RingAlert_MoreGame::addNameLabels() {
     for (int k = 0; k < boxCount(); ++k) {
         if (nameLabels[k]) continue;
-        auto* label = bw::Label::createWithTTF(bw::format("%s", webStrName[k].c_str()), "Arial_Rounded_MT_Bold.ttf", 18);
+        // The name is the game list's: whatever does not fit the box is cut.
+        auto* label = createBoxedLabel(bw::format("%s", webStrName[k].c_str()), kNameFont, kNameFontSize,
+                                       nameBox(gameBoxes[k]->getContentSize()));
         label->setAnchorPoint(bw::Vec2(0, 0.5f));
-        label->setPosition(bw::Vec2(120, 90));
+        label->setPosition(kNamePosition);
         label->setTextColor(bw::Color4B(0, 0, 0, 255));
         label->setAlignment(bw::TextHAlignment::kLeft, bw::TextVAlignment::kTop);
         gameBoxes[k]->addChild(label);

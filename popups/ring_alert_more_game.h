@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "engine/base/ref.h"
+#include "engine/math/geometry.h"
 #include "popups/more_games_answer.h"
 #include "popups/web_popup.h"
 
@@ -39,6 +40,13 @@ public:
     // from index 0, at most kWebListSize of them, logging each; the entries
     // after them keep what they held. The number stored.
     static int storeGames(const std::vector<MoreGameEntry>& games);
+
+    // The name label of each box: its place, font, and the room it has in
+    // a box of the given size.
+    static constexpr const char* kNameFont = "Arial_Rounded_MT_Bold.ttf";
+    static constexpr float kNameFontSize = 18;
+    static inline const bw::Vec2 kNamePosition{120, 90};
+    static bw::Size nameBox(const bw::Size& gameBox);
 
     int boxCount() const { return static_cast<int>(gameBoxes.size()); }
     bw::Button* getBox(int k) const { return gameBoxes[k]; }

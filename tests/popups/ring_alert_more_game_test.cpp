@@ -212,6 +212,36 @@ TEST_F(MoreGameTest, CloseShrinksTheFrameAndRaisesTheSignal) {
     EXPECT_TRUE(openerInputOn());
 }
 
+// Names from the answer are drawn in their boxes and no larger, whatever
+// they hold.
+TEST_F(MoreGameTest, EveryNameStaysInsideItsBox) {
+    std::vector<std::string> names = {"Game 0", std::string(4000, 'W'), std::string(60, '\n') + "x",
+                                      std::string(2000, '\xff'), "Egg\nHunt\nThree\nFour",
+                                      "\xe5\x8d\xb5\xe5\x8d\xb5\xe5\x8d\xb5"};
+    auto games = web.serveGames(static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) games[i].name = names[i];
+    web.serveGameList(FakeWebService::gameListJson(games));
+    RingAlert_MoreGame* list = openList();
+    ASSERT_TRUE(waitFor([] { return isLoadedAllImageFromServer == 1; }));
+    EXPECT_EQ(list->getNameLabel(0)->getString(), "Game 0");
+    for (int k = 0; k < list->boxCount(); ++k) {
+        SCOPED_TRACE(k);
+        const bw::Size room = RingAlert_MoreGame::nameBox(list->getBox(k)->getContentSize());
+        const bw::Label* label = list->getNameLabel(k);
+        EXPECT_LE(label->getContentSize().width, room.width);
+        EXPECT_LE(label->getContentSize().height, room.height);
+        if (const bw::Texture2D* texture = label->getTexture()) {
+            EXPECT_LE(texture->getPixelsWide() * texture->getPixelsHigh(), room.width * room.height);
+        }
+    }
+    // Inside the box: right of the icon, between its bottom and top.
+    const bw::Rect nameRect = list->getNameLabel(1)->getBoundingBox();
+    const bw::Size box = list->getBox(1)->getContentSize();
+    EXPECT_GE(nameRect.getMinY(), 0);
+    EXPECT_LE(nameRect.getMaxY(), box.height);
+    EXPECT_LE(nameRect.getMaxX(), box.width);
+}
+
 TEST_F(MoreGameTest, AShortListDownloadsWhatItHasAndIsComplete) {
     web.serveGames(5);
     RingAlert_MoreGame* list = openList();

@@ -189,6 +189,32 @@ TEST_F(RingAlertTest, ACachedPosterIsShownAtTheSizeItWasSavedAt) {
     EXPECT_NEAR(centreOf(again->getCloseButton()).y, freshClose.y, 0.01);
 }
 
+// A poster image larger than the screen, on a large screen: shown and saved
+// no larger than the screen, and shown again from the cache as big.
+TEST_F(RingAlertTest, ALargePosterIsShownAndSavedNoLargerThanTheScreen) {
+    setVisibleSize(1536, 2048);  // scaleMin 2
+    startOpener();
+    const int side = 2048;
+    const FakeWebService::Offer offer{"", web.serveImage("huge.png", FakeWebService::png(side, side)), storeLink(1)};
+    web.serveBannerList(FakeWebService::bannerListJson({{1, {offer}}}));
+    RingAlert* poster = openFresh();
+    ASSERT_TRUE(waitShown(poster));
+    tick(0.9f);
+    const bw::Rect shown = poster->getPosterSprite()->getBoundingBox();
+    EXPECT_LE(shown.size.width, 1536.0f);
+    EXPECT_LE(shown.size.height, 2048.0f);
+    EXPECT_EQ(imageSize("webPoster1.png"), bw::Size(1536, 1536));
+    tap(centreOf(poster->getCloseButton()));
+    tick(1.1f);
+    ASSERT_TRUE(cached(1));
+
+    store()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+    RingAlert* again = openFresh();
+    ASSERT_TRUE(waitShown(again));
+    tick(0.9f);
+    EXPECT_FLOAT_EQ(again->getPosterSprite()->getBoundingBox().size.width, shown.size.width);
+}
+
 TEST_F(RingAlertTest, AChangedLinkDownloadsAgainAndUnmarksTheSlotMeanwhile) {
     serveAllSlots();
     visitAndClose();
