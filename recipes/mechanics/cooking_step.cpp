@@ -1,5 +1,7 @@
 #include "recipes/mechanics/cooking_step.h"
 
+#include <algorithm>
+
 #include "engine/actions/animate.h"
 #include "engine/render/texture.h"
 #include "engine/actions/jump.h"
@@ -33,6 +35,19 @@ bw::Rect CookingStep::at(const DesignRect& r) const {
     const bw::Vec2 lo = at(r.lo);
     const bw::Vec2 hi = at(r.hi);
     return {lo, bw::Size(hi.x - lo.x, hi.y - lo.y)};
+}
+
+bool CookingStep::carry(bw::Node* held, const DesignRect& zone) {
+    if (!held) return false;
+    held->setPosition(touchPoint);
+    return held->getBoundingBox().intersectsRect(at(zone));
+}
+
+int CookingStep::takePortion(bw::Node* carrier, int portions) {
+    const int last = std::max(0, portions - 1);
+    const int portion = std::clamp(carrier->getTag() / kPortionTagStep, 0, last);
+    carrier->setTag(std::min(carrier->getTag() + kPortionTagStep, last * kPortionTagStep));
+    return portion;
 }
 
 void CookingStep::TapHintWork(bool show, const bw::Vec2& position) {

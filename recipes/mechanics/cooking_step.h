@@ -70,6 +70,15 @@ public:
     // The same at a point given directly (rotation as given).
     void pointAtPoint(const bw::Vec2& position, int rotation = 180);
 
+    // Puts the held node at touchPoint; true when its bounding box then
+    // meets the rectangle (the drop).
+    bool carry(bw::Node* held, const DesignRect& zone);
+    // A drop of portions counted in the carrier's tag: 0 before the first,
+    // 10 more at each drop, up to 10 * (portions - 1). Returns the index of
+    // the portion this drop delivers and advances the tag.
+    static int takePortion(bw::Node* carrier, int portions);
+    static constexpr int kPortionTagStep = 10;
+
     // The mechanics the step added (nullptr when it has none of the kind).
     Stove* stove() const { return stove_; }
     IngredientQueue* queue() const { return queue_; }

@@ -13,7 +13,6 @@
 namespace {
 constexpr std::uint8_t kOnDish = 255;
 constexpr std::uint8_t kUsed = 254;
-constexpr int kTagStep = 10;
 }  // namespace
 
 EggCrack::EggCrack(CookingStep& step, EggCrackDef def) : StepMechanic(step), def_(std::move(def)) {
@@ -22,7 +21,9 @@ EggCrack::EggCrack(CookingStep& step, EggCrackDef def) : StepMechanic(step), def
     if (def_.freeEgg) def_.freeEgg->setTag(0);
 }
 
-int EggCrack::eggsDropped() const { return def_.freeEgg ? def_.freeEgg->getTag() / kTagStep : 0; }
+int EggCrack::eggsDropped() const {
+    return def_.freeEgg ? def_.freeEgg->getTag() / CookingStep::kPortionTagStep : 0;
+}
 
 void EggCrack::touchBegan() {
     bw::Sprite* freeEgg = def_.freeEgg;
@@ -45,16 +46,12 @@ void EggCrack::touchBegan() {
 }
 
 void EggCrack::touchMoved() {
-    if (!step.isDragging || !def_.freeEgg) return;
-    def_.freeEgg->setPosition(step.touchPoint);
-    if (def_.freeEgg->getBoundingBox().intersectsRect(step.at(def_.dropZone))) drop();
+    if (step.isDragging && step.carry(def_.freeEgg, def_.dropZone)) drop();
 }
 
 void EggCrack::drop() {
     bw::Sprite* freeEgg = def_.freeEgg;
-    const int last = std::max(0, static_cast<int>(def_.eggs.size()) - 1);
-    const int egg = std::clamp(eggsDropped(), 0, last);
-    freeEgg->setTag(std::min(freeEgg->getTag() + kTagStep, last * kTagStep));
+    const int egg = CookingStep::takePortion(freeEgg, static_cast<int>(def_.eggs.size()));
 
     step.isDragging = false;
     step.TouchStatus(false);

@@ -153,9 +153,7 @@ void IngredientQueue::touchMoved() {
         stirStroke();
         return;
     }
-    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
-    sprite->setPosition(step.touchPoint);
-    if (sprite->getBoundingBox().intersectsRect(step.at(item(index).dropZone))) drop(index);
+    if (step.carry(step.items[static_cast<std::size_t>(index)], item(index).dropZone)) drop(index);
 }
 
 void IngredientQueue::drop(int index) {

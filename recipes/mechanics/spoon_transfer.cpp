@@ -9,17 +9,15 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/timeline.h"
 
-namespace {
-constexpr int kTagStep = 10;
-}
-
 SpoonTransfer::SpoonTransfer(CookingStep& step, SpoonTransferDef def) : StepMechanic(step), def_(std::move(def)) {
     activeSubStep = def_.subStep;
     // No spoonful dropped yet.
     if (def_.spoon) def_.spoon->setTag(0);
 }
 
-int SpoonTransfer::spoonfulsDropped() const { return def_.spoon ? def_.spoon->getTag() / kTagStep : 0; }
+int SpoonTransfer::spoonfulsDropped() const {
+    return def_.spoon ? def_.spoon->getTag() / CookingStep::kPortionTagStep : 0;
+}
 
 void SpoonTransfer::touchBegan() {
     bw::Sprite* spoon = def_.spoon;
@@ -40,16 +38,12 @@ void SpoonTransfer::touchBegan() {
 }
 
 void SpoonTransfer::touchMoved() {
-    if (!step.isDragging || !def_.spoon) return;
-    def_.spoon->setPosition(step.touchPoint);
-    if (def_.spoon->getBoundingBox().intersectsRect(step.at(def_.dropZone))) drop();
+    if (step.isDragging && step.carry(def_.spoon, def_.dropZone)) drop();
 }
 
 void SpoonTransfer::drop() {
     bw::Sprite* spoon = def_.spoon;
-    const int last = std::max(0, static_cast<int>(def_.spoonfuls.size()) - 1);
-    const int spoonful = std::clamp(spoonfulsDropped(), 0, last);
-    spoon->setTag(std::min(spoon->getTag() + kTagStep, last * kTagStep));
+    const int spoonful = CookingStep::takePortion(spoon, static_cast<int>(def_.spoonfuls.size()));
 
     step.TouchStatus(false);
     step.isDragging = false;
