@@ -243,6 +243,7 @@ void RingAlert_MoreGame::useAnswer() {
     // Only the icons the answer names; the list is complete once they are held.
     iconsWanted = std::min(stored, boxCount());
     iconIndex = 0;
+    iconMissing_ = false;
     requestNextIcon();
 }
 
@@ -257,6 +258,17 @@ void RingAlert_MoreGame::onImage(bw::Texture2D* texture) {
     if (iconIndex >= boxCount()) return;
     gameIcons[iconIndex]->setTextureStretched(texture);
     webTexture[iconIndex] = gameIcons[iconIndex]->getTexture();
+    iconDone();
+}
+
+void RingAlert_MoreGame::onImageFailed() {
+    if (!holdsSelector() || iconIndex >= boxCount()) return;
+    bw::log("game icon %d: none; the box keeps its placeholder", iconIndex);
+    iconMissing_ = true;
+    iconDone();
+}
+
+void RingAlert_MoreGame::iconDone() {
     ++iconIndex;
     if (!listFrame->isVisible()) {
         addListTouchListener();
@@ -267,7 +279,7 @@ void RingAlert_MoreGame::onImage(bw::Texture2D* texture) {
     listFrame->setVisible(true);
     if (iconIndex < iconsWanted) {
         requestNextIcon();
-    } else {
+    } else if (!iconMissing_) {
         isLoadedAllImageFromServer = 1;
     }
 }

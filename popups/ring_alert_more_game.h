@@ -4,7 +4,9 @@
 // game's store page. Opened with AlertIndex_MoreGame 200. When every icon is
 // already held the list is built at once; otherwise a connecting panel shows
 // while the game list and then the icons, one at a time, are downloaded (the
-// title runs this path in a hidden copy, to preload).
+// title runs this path in a hidden copy, to preload). The panel stays only
+// until the first icon has come or failed: a copy that is seen never waits
+// on the network without its close button.
 #include <string>
 #include <vector>
 
@@ -76,9 +78,14 @@ private:
     void beforeAnswerRead() override { buildList(false); }
     void useAnswer() override;
     void onAnswerRefused() override { finishClose(); }
-    // A failed icon ends the chain, without a signal.
-    void onImageFailed() override {}
+    // A failed icon is skipped: its box keeps the placeholder, the chain
+    // goes on, and the list does not count as complete.
+    void onImageFailed() override;
     void onImage(bw::Texture2D* texture) override;
+    void onImageAfterTitle() override { removeConnectingLayer(); }
+    // One icon has come or failed: the list shows (with its close button)
+    // from the first on, and the next icon is asked for.
+    void iconDone();
     std::string imageName() const override;
     void requestNextIcon();
     void removeConnectingLayer();
@@ -96,6 +103,7 @@ private:
     int iconIndex = 0;
     // Icons to download: the entries of the answer, at most CallCount.
     int iconsWanted = 0;
+    bool iconMissing_ = false;  // an icon of this chain failed
     // The games read from the answer, until they are used.
     std::vector<MoreGameEntry> games_;
 };

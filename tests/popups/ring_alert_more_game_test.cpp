@@ -355,35 +355,72 @@ TEST_F(MoreGameTest, AFailedOrUnusableListLeavesTheFeatureOffAndTheLastGoodAnswe
     }
 }
 
-TEST_F(MoreGameTest, ABadIconEndsTheChain) {
-    for (const char* kind : {"text", "truncated", "too large", "refused", "404"}) {
+// Serves icon `index` of `games` the bad way `kind` names.
+void serveBadIcon(FakeWebService& web, std::vector<FakeWebService::Game>& games, int index, const std::string& kind) {
+    const std::string path = "/img/icon" + std::to_string(index) + (index % 2 ? ".jpg" : ".png");
+    if (kind == "text") {
+        web.server().serve(path, 200, "<html>no</html>", "text/html");
+    } else if (kind == "truncated") {
+        auto jpeg = FakeWebService::jpeg(24, 24);
+        web.server().serve(path, 200, std::string(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "image/jpeg");
+    } else if (kind == "too large") {
+        auto wide = FakeWebService::png(bw::Image::kMaxSide + 1, 2);
+        web.server().serve(path, 200, std::string(wide.begin(), wide.end()), "image/png");
+    } else if (kind == "404") {
+        web.server().remove(path);
+    } else if (kind == "refused") {
+        games[index].iconUrl = bwtest::LoopbackServer::refusedUrl(path);
+        web.serveGameList(FakeWebService::gameListJson(games));
+    }
+}
+
+const char* const kBadIcons[] = {"text", "truncated", "too large", "refused", "404"};
+
+// The box keeps its placeholder, the other icons still come, and the list
+// is not complete, so the next title visit asks again.
+TEST_F(MoreGameTest, ABadIconIsSkipped) {
+    for (const char* kind : kBadIcons) {
         SCOPED_TRACE(kind);
         for (auto& t : webTexture) t.reset();
         auto games = web.serveGames(8);
-        std::string k(kind);
-        if (k == "text") {
-            web.server().serve("/img/icon3.jpg", 200, "<html>no</html>", "text/html");
-        } else if (k == "truncated") {
-            auto jpeg = FakeWebService::jpeg(24, 24);
-            web.server().serve("/img/icon3.jpg", 200, std::string(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "image/jpeg");
-        } else if (k == "too large") {
-            auto wide = FakeWebService::png(bw::Image::kMaxSide + 1, 2);
-            web.server().serve("/img/icon3.jpg", 200, std::string(wide.begin(), wide.end()), "image/png");
-        } else if (k == "404") {
-            web.server().remove("/img/icon3.jpg");
-        } else {
-            games[3].iconUrl = bwtest::LoopbackServer::refusedUrl("/icon3.jpg");
-            web.serveGameList(FakeWebService::gameListJson(games));
-        }
+        serveBadIcon(web, games, 3, kind);
         web.server().clearRequests();
         RingAlert_MoreGame* list = openList();
-        ASSERT_TRUE(waitFor([&] { return list->getIconIndex() == 3 && list->requestsInFlight() == 0; }));
+        ASSERT_TRUE(waitFor([&] { return list->getIconIndex() == 8 && list->requestsInFlight() == 0; }));
         settle(80);
-        EXPECT_EQ(list->getIconIndex(), 3);
-        EXPECT_EQ(texturesHeld(), 3);
+        EXPECT_EQ(texturesHeld(), 7);
+        EXPECT_FALSE(webTexture[3]);
+        EXPECT_EQ(textureFileOf(list->getIcon(3)), "web_icon.png");
+        EXPECT_EQ(list->getIcon(4)->getTexture(), webTexture[4].get());
+        EXPECT_EQ(web.server().requestCount("/img/icon7.jpg"), 1);
         EXPECT_EQ(isLoadedAllImageFromServer, 0);
-        EXPECT_EQ(web.server().requestCount("/img/icon4.png"), 0);
         list->removeFromParent();
+        AlertIndex_MoreGame = 0;
+    }
+}
+
+// A copy that is seen: when its first icon fails the list still comes up,
+// so the player has its close button instead of a panel that never goes.
+TEST_F(MoreGameTest, AFailedFirstIconStillShowsTheListAndItsCloseButton) {
+    for (const char* kind : kBadIcons) {
+        SCOPED_TRACE(kind);
+        auto games = web.serveGames(16);
+        serveBadIcon(web, games, 0, kind);
+        web.serveHeld("/img/icon1.jpg", FakeWebService::jpeg(24, 24));
+        RingAlert_MoreGame* list = openList();
+        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+        settle(50);
+        EXPECT_EQ(list->getConnectingLayer(), nullptr);
+        ASSERT_TRUE(list->getFrame());
+        EXPECT_TRUE(list->getFrame()->isVisible());
+        tick(0.8f);
+        tap(centreOf(list->getCloseButton()));
+        tick(0.7f);
+        EXPECT_EQ(listOnScene(), nullptr);
+        EXPECT_TRUE(openerInputOn());
+        web.server().releaseHeld();
+        settle(50);
+        opener->TouchStatus(false);
     }
 }
 
@@ -401,19 +438,27 @@ TEST_F(MoreGameTest, OfflineWithoutHeldIconsShowsTheMessageAndCloses) {
     EXPECT_TRUE(web.server().requests().empty());
 }
 
+// Nothing is left waiting on screen: a connecting panel goes with the chain.
 TEST_F(MoreGameTest, AnIconAfterThePlayerLeftTheTitleStopsTheChain) {
-    web.serveGames(16);
-    web.serveHeld("/img/icon2.png", FakeWebService::png(24, 24));
-    RingAlert_MoreGame* list = openList();
-    ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
-    isSplash = false;
-    web.server().releaseHeld();
-    ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
-    settle(50);
-    EXPECT_EQ(listOnScene(), list);
-    EXPECT_EQ(list->getIconIndex(), 2);
-    EXPECT_EQ(iconRequests().size(), 3u);
-    EXPECT_EQ(isLoadedAllImageFromServer, 0);
+    for (int held : {0, 2}) {
+        SCOPED_TRACE(held);
+        web.serveGames(16);
+        web.server().clearRequests();
+        isSplash = true;
+        web.serveHeld(held ? "/img/icon2.png" : "/img/icon0.png", FakeWebService::png(24, 24));
+        RingAlert_MoreGame* list = openList();
+        ASSERT_TRUE(waitFor([&] { return web.server().heldCount() >= 1; }));
+        isSplash = false;
+        web.server().releaseHeld();
+        ASSERT_TRUE(waitFor([] { return AlertIndex_MoreGame == 0; }));
+        settle(50);
+        EXPECT_EQ(listOnScene(), list);
+        EXPECT_EQ(list->getIconIndex(), held);
+        EXPECT_EQ(list->getConnectingLayer(), nullptr);
+        EXPECT_EQ(iconRequests().size(), static_cast<std::size_t>(held + 1));
+        EXPECT_EQ(isLoadedAllImageFromServer, 0);
+        list->removeFromParent();
+    }
 }
 
 TEST_F(MoreGameTest, AnswersThatOutliveTheirSceneDoNothing) {
