@@ -3,6 +3,7 @@
 // screen-point swipe) on a tall screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "engine/scene/menu_item.h"
@@ -247,6 +248,29 @@ TEST_P(OvenTest, OnlyATouchThatBeganOnTheDishSwipesIt) {
     touchMove(bw::Vec2(20, 200));
     touchUp(bw::Vec2(20, 200));
     EXPECT_EQ(state(), 255);
+}
+
+TEST_P(OvenTest, ATapOnDoorAndKnobAtOnceClosesTheDoorAndTurnsTheKnobOn) {
+    openOven();
+    swipeDish();
+    tick(0.6f);
+    // A point in both boxes, away from the dish.
+    const bw::Rect door = step->ovenDoorSprite->getBoundingBox();
+    const bw::Rect knob = step->ovenKnobSprite->getBoundingBox();
+    bw::Vec2 both(-1, -1);
+    for (float x = knob.getMinX() + 1; x < door.getMaxX() && both.x < 0; x += 4) {
+        for (float y = knob.getMinY() + 1; y < std::min(door.getMaxY(), knob.getMaxY()); y += 4) {
+            const bw::Vec2 p(x, y);
+            if (door.containsPoint(p) && !step->dishSprite->getBoundingBox().containsPoint(p)) {
+                both = p;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(both.x, 0);
+    tap(both);
+    EXPECT_EQ(state(), 252);
+    EXPECT_EQ(played("playSound.mp3"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, OvenTest, ::testing::ValuesIn(kCases),
