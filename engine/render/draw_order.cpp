@@ -25,26 +25,9 @@ constexpr Renderer::PixelBox kUnclipped{-1000000000, -1000000000, 1000000000, 10
 
 }  // namespace
 
-void Renderer::render(Node* root, RenderTarget& target) {
-    if (!root) return;
-    RenderTarget* savedTarget = target_;
-    std::vector<PixelBox> savedClips;
-    savedClips.swap(clips_);
-    std::vector<Deferred> savedDeferred;
-    savedDeferred.swap(deferred_);
-    const bool savedCollecting = collecting_;
-
-    target_ = &target;
-    collecting_ = true;
+void Renderer::visitRoot(Node* root) {
     Node* parent = root->getParent();
     visitNode(root, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
-    collecting_ = false;
-    drawDeferred();
-
-    target_ = savedTarget;
-    clips_.swap(savedClips);
-    deferred_.swap(savedDeferred);
-    collecting_ = savedCollecting;
 }
 
 void Renderer::visit(Node* node, const AffineTransform& parentToWorld) {

@@ -35,11 +35,9 @@ void renderFrame(RenderTarget& target) {
     const Size visible = director->getVisibleSize();
     const int w = int(visible.width), h = int(visible.height);
     if (target.width != w || target.height != h) target.resize(w, h);
-    target.clear(Color4B(0, 0, 0, 255));
-    if (Scene* scene = director->getRunningScene()) {
-        Renderer renderer;
-        renderer.render(scene, target);
-    }
+    // The clear is left out where an opaque background covers the frame.
+    Renderer renderer;
+    renderer.render(director->getRunningScene(), target, Color4B(0, 0, 0, 255));
     runFrameEndTasks();
 }
 

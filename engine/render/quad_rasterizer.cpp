@@ -1,25 +1,21 @@
-// Renderer::drawQuad: maps each covered target pixel back into the quad
-// (one affine map per quad, stepped incrementally along scanlines) and
+// Quads for the rasterizer: maps each covered target pixel back into the
+// quad (one affine map per quad, stepped incrementally along scanlines) and
 // composites texels or a solid colour into the target.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/raster_kernels.h"
-#include "engine/render/renderer.h"
+#include "engine/render/draw_command.h"
 #include "engine/render/texture.h"
 
 namespace bw {
+namespace raster {
 namespace {
 
 constexpr double kFixedOne = 65536.0;
-
-// One affine function of the pixel centre: value = kx * x + ky * y + k0.
-struct Linear {
-    double kx, ky, k0;
-    double at(double x, double y) const { return kx * x + ky * y + k0; }
-};
+// Far more than the fixed-point steps can drift along a row, in texels.
+constexpr double kTrimMargin = 1.0;
 
 // Narrows [lo, hi) to the x where 0 <= k * x + r < 1.
 bool narrowToUnit(double k, double r, double& lo, double& hi) {
@@ -51,16 +47,30 @@ bool rowSpan(int y, const Linear& s, const Linear& t, const Renderer::PixelBox& 
     return x0 < x1;
 }
 
+// Narrows the pixels [x0, x1) to those where lo <= k * x + r < hi may hold,
+// keeping a pixel more on each side.
+void narrowPixels(double k, double r, double lo, double hi, int& x0, int& x1) {
+    if (k == 0) {
+        if (r < lo || r >= hi) x1 = x0;
+        return;
+    }
+    double from = (lo - r) / k, to = (hi - r) / k;
+    if (k < 0) std::swap(from, to);
+    if (std::isnan(from) || std::isnan(to)) return;
+    x0 = std::max(x0, int(std::clamp(std::floor(from), -1e9, 1e9)) - 1);
+    x1 = std::min(x1, int(std::clamp(std::ceil(to), -1e9, 1e9)) + 1);
+}
+
 std::int32_t toFixed(double v) {
     if (std::isnan(v)) return 0;
     return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
 }
 
+std::int32_t clampFixed(std::int64_t v) { return std::int32_t(std::clamp(v, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX))); }
+
 int texelIndex(double v, int lo, int hi) { return v <= lo ? lo : (v >= hi ? hi : int(v)); }
 
 bool near(double v, double target) { return std::fabs(v - target) < 1e-6; }
-
-enum class BlendKind { kOver, kCopy, kGeneric };
 
 BlendKind kindOf(const BlendFunc& blend) {
     if (blend == BlendFunc::alphaPremultiplied()) return BlendKind::kOver;
@@ -70,9 +80,9 @@ BlendKind kindOf(const BlendFunc& blend) {
 
 void blendSpan(BlendKind kind, const BlendFunc& blend, std::uint8_t* dst, const std::uint8_t* src, int count) {
     switch (kind) {
-        case BlendKind::kOver: raster::blendOver(dst, src, count); break;
-        case BlendKind::kCopy: raster::blendCopy(dst, src, count); break;
-        case BlendKind::kGeneric: raster::blendGeneric(dst, src, count, blend); break;
+        case BlendKind::kOver: blendOver(dst, src, count); break;
+        case BlendKind::kCopy: blendCopy(dst, src, count); break;
+        case BlendKind::kGeneric: blendGeneric(dst, src, count, blend); break;
     }
 }
 
@@ -87,29 +97,95 @@ std::uint8_t mul255(unsigned a, unsigned b) {
     return std::uint8_t((x + (x >> 8)) >> 8);
 }
 
+void drawSolidRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1) {
+    alignas(16) std::uint8_t buffer[kChunk * 4];
+    std::uint32_t pixel;
+    std::memcpy(&pixel, c.tint, 4);
+    fill(buffer, kChunk, pixel);
+    for (int y = y0; y < y1; ++y) {
+        int x0, x1;
+        if (!rowSpan(y, c.s, c.t, c.clip, x0, x1)) continue;
+        std::uint8_t* dst = pixels + std::ptrdiff_t(y) * stride;
+        for (int x = x0; x < x1; x += kChunk) blendSpan(c.kind, c.blend, dst + x * 4, buffer, std::min(kChunk, x1 - x));
+    }
+}
+
+void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1) {
+    alignas(32) std::uint8_t buffer[kChunk * 4];
+    const TexelSource& src = c.source;
+    const std::uint8_t* tint = c.identityTint ? nullptr : c.tint;
+    for (int y = y0; y < y1; ++y) {
+        int x0, x1;
+        if (!rowSpan(y, c.s, c.t, c.clip, x0, x1)) continue;
+        const double yc = y + 0.5;
+        std::uint8_t* dst = pixels + std::ptrdiff_t(y) * stride;
+        // Sample positions relative to texel centres.
+        const double su = c.u.at(x0 + 0.5, yc) - 0.5, sv = c.v.at(x0 + 0.5, yc) - 0.5;
+
+        if (c.unitStep && std::fabs(su) < 1e9 && std::fabs(sv) < 1e9) {
+            const double tu = std::round(su), tv = std::round(sv);
+            const int tx = int(tu), ty = int(tv);
+            if (std::fabs(su - tu) < 1.0 / 512 && std::fabs(sv - tv) < 1.0 / 512 && tx >= src.minX &&
+                tx + (x1 - x0) - 1 <= src.maxX && ty >= src.minY && ty <= src.maxY) {
+                const std::uint8_t* texels = src.pixels + std::ptrdiff_t(ty) * src.stride + std::ptrdiff_t(tx) * 4;
+                for (int x = x0; x < x1; x += kChunk) {
+                    const int n = std::min(kChunk, x1 - x);
+                    const std::uint8_t* from = texels + std::ptrdiff_t(x - x0) * 4;
+                    if (tint) {
+                        std::memcpy(buffer, from, std::size_t(n) * 4);
+                        modulate(buffer, n, tint);
+                        from = buffer;
+                    }
+                    blendSpan(c.kind, c.blend, dst + x * 4, from, n);
+                }
+                continue;
+            }
+        }
+
+        std::int32_t fu = toFixed(su), fv = toFixed(sv);
+        if (c.trimmed) {
+            // Skip the pixels that can only sample transparent texels.
+            int from = x0, to = x1;
+            const double ru = c.u.at(0.5, yc) - 0.5, rv = c.v.at(0.5, yc) - 0.5;
+            narrowPixels(c.u.kx, ru, c.trimU0, c.trimU1, from, to);
+            narrowPixels(c.v.kx, rv, c.trimV0, c.trimV1, from, to);
+            if (from >= to) continue;
+            fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * (from - x0));
+            fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * (from - x0));
+            x0 = from;
+            x1 = to;
+        }
+        for (int x = x0; x < x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x);
+            fetchBilinear(buffer, n, src, fu, fv, c.du, c.dv, tint);
+            blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
+            fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * n);
+            fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * n);
+        }
+    }
+}
+
 }  // namespace
 
-void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
-    if (!target_ || target_->width <= 0 || target_->height <= 0) return;
-    if (target_->pixels.size() < std::size_t(target_->width) * std::size_t(target_->height) * 4) return;
+bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer::PixelBox& clip, DrawCommand& c) {
     const double w = quad.size.width, h = quad.size.height;
-    if (!(w > 0) || !(h > 0)) return;
-    if (quad.opacity == 0 && zeroSourceIsNoOp(quad.blend)) return;
+    if (!(w > 0) || !(h > 0)) return false;
+    if (quad.opacity == 0 && zeroSourceIsNoOp(quad.blend)) return false;
 
     const Texture2D* texture = quad.texture;
     if (texture && (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 ||
                     texture->getPixels().size() < std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4))
-        return;
+        return false;
 
     const double det = double(m.a) * m.d - double(m.b) * m.c;
-    if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return;
+    if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
 
     // World -> node (inverse transform) -> unit quad (s, t).
     const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const double itx = (double(m.c) * m.ty - double(m.d) * m.tx) / det;
     const double ity = (double(m.b) * m.tx - double(m.a) * m.ty) / det;
-    const Linear s{ia / w, ic / w, (itx - quad.offset.x) / w};
-    const Linear t{ib / h, id / h, (ity - quad.offset.y) / h};
+    c.s = Linear{ia / w, ic / w, (itx - quad.offset.x) / w};
+    c.t = Linear{ib / h, id / h, (ity - quad.offset.y) / h};
 
     // Destination rows the quad can touch.
     double minY = 1e300, maxY = -1e300;
@@ -119,48 +195,42 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
         minY = std::min(minY, wy);
         maxY = std::max(maxY, wy);
     }
-    const PixelBox clip = clipBox();
-    const int row0 = std::max(clip.y0, firstPixelAtOrAfter(minY));
-    const int row1 = std::min(clip.y1, firstPixelAtOrAfter(maxY));
-    if (row0 >= row1 || clip.x0 >= clip.x1) return;
+    c.clip = clip;
+    c.row0 = std::max(clip.y0, firstPixelAtOrAfter(minY));
+    c.row1 = std::min(clip.y1, firstPixelAtOrAfter(maxY));
+    if (c.row0 >= c.row1 || clip.x0 >= clip.x1) return false;
 
-    const BlendKind kind = kindOf(quad.blend);
-    const int targetStride = target_->width * 4;
-    std::uint8_t* targetPixels = target_->pixels.data();
-    alignas(16) std::uint8_t buffer[raster::kChunk * 4];
-
+    c.kind = kindOf(quad.blend);
+    c.blend = quad.blend;
     // Premultiplied tint: colour times opacity, alpha = opacity.
     const std::uint8_t op = quad.opacity;
-    const std::uint8_t tint[4] = {mul255(quad.color.r, op), mul255(quad.color.g, op), mul255(quad.color.b, op), op};
-    const bool identityTint = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+    c.tint[0] = mul255(quad.color.r, op);
+    c.tint[1] = mul255(quad.color.g, op);
+    c.tint[2] = mul255(quad.color.b, op);
+    c.tint[3] = op;
+    c.identityTint = c.tint[0] == 255 && c.tint[1] == 255 && c.tint[2] == 255 && c.tint[3] == 255;
+    c.textured = texture != nullptr;
 
     if (!texture) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, tint, 4);
-        raster::fill(buffer, raster::kChunk, pixel);
-        for (int y = row0; y < row1; ++y) {
-            int x0, x1;
-            if (!rowSpan(y, s, t, clip, x0, x1)) continue;
-            std::uint8_t* dst = targetPixels + std::ptrdiff_t(y) * targetStride;
-            for (int x = x0; x < x1; x += raster::kChunk)
-                blendSpan(kind, quad.blend, dst + x * 4, buffer, std::min(raster::kChunk, x1 - x));
-        }
-        return;
+        c.coversOpaquely = c.kind == BlendKind::kCopy || (c.kind == BlendKind::kOver && op == 255);
+        // Over an opaque source is a copy.
+        if (c.coversOpaquely) c.kind = BlendKind::kCopy;
+        return true;
     }
 
     // Unit quad -> texel coordinates (texture rows top first, node y up).
     const Rect& r = quad.textureRect;
     if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
         !std::isfinite(r.size.height))
-        return;
+        return false;
     const double u0 = quad.flipX ? r.getMaxX() : r.getMinX();
     const double uw = quad.flipX ? -double(r.size.width) : double(r.size.width);
     const double v0 = quad.flipY ? r.getMinY() : r.getMaxY();
     const double vh = quad.flipY ? double(r.size.height) : -double(r.size.height);
-    const Linear u{s.kx * uw, s.ky * uw, u0 + s.k0 * uw};
-    const Linear v{t.kx * vh, t.ky * vh, v0 + t.k0 * vh};
+    c.u = Linear{c.s.kx * uw, c.s.ky * uw, u0 + c.s.k0 * uw};
+    c.v = Linear{c.t.kx * vh, c.t.ky * vh, v0 + c.t.k0 * vh};
 
-    raster::TexelSource src;
+    TexelSource& src = c.source;
     src.pixels = texture->getPixels().data();
     src.stride = texture->getPixelsWide() * 4;
     src.minX = texelIndex(std::floor(double(r.getMinX())), 0, texture->getPixelsWide() - 1);
@@ -168,47 +238,62 @@ void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& m) {
     src.minY = texelIndex(std::floor(double(r.getMinY())), 0, texture->getPixelsHigh() - 1);
     src.maxY = texelIndex(std::ceil(double(r.getMaxY())) - 1, src.minY, texture->getPixelsHigh() - 1);
 
-    // One texel per pixel, rows upright or flipped: texels can be read in place.
-    const bool unitStep = near(u.kx, 1.0) && near(u.ky, 0.0) && near(v.kx, 0.0) && (near(v.ky, 1.0) || near(v.ky, -1.0));
-    const std::int32_t du = toFixed(u.kx), dv = toFixed(v.kx);
+    c.unitStep = near(c.u.kx, 1.0) && near(c.u.ky, 0.0) && near(c.v.kx, 0.0) && (near(c.v.ky, 1.0) || near(c.v.ky, -1.0));
+    c.du = toFixed(c.u.kx);
+    c.dv = toFixed(c.v.kx);
 
-    for (int y = row0; y < row1; ++y) {
-        int x0, x1;
-        if (!rowSpan(y, s, t, clip, x0, x1)) continue;
-        const double yc = y + 0.5;
-        std::uint8_t* dst = targetPixels + std::ptrdiff_t(y) * targetStride;
-        // Sample positions relative to texel centres.
-        const double su = u.at(x0 + 0.5, yc) - 0.5, sv = v.at(x0 + 0.5, yc) - 0.5;
-
-        if (unitStep && std::fabs(su) < 1e9 && std::fabs(sv) < 1e9) {
-            const double tu = std::round(su), tv = std::round(sv);
-            const int tx = int(tu), ty = int(tv);
-            if (std::fabs(su - tu) < 1.0 / 512 && std::fabs(sv - tv) < 1.0 / 512 && tx >= src.minX &&
-                tx + (x1 - x0) - 1 <= src.maxX && ty >= src.minY && ty <= src.maxY) {
-                const std::uint8_t* texels = src.pixels + std::ptrdiff_t(ty) * src.stride + std::ptrdiff_t(tx) * 4;
-                for (int x = x0; x < x1; x += raster::kChunk) {
-                    const int n = std::min(raster::kChunk, x1 - x);
-                    const std::uint8_t* from = texels + std::ptrdiff_t(x - x0) * 4;
-                    if (!identityTint) {
-                        std::memcpy(buffer, from, std::size_t(n) * 4);
-                        raster::modulate(buffer, n, tint);
-                        from = buffer;
-                    }
-                    blendSpan(kind, quad.blend, dst + x * 4, from, n);
-                }
-                continue;
-            }
-        }
-
-        std::int32_t fu = toFixed(su), fv = toFixed(sv);
-        for (int x = x0; x < x1; x += raster::kChunk) {
-            const int n = std::min(raster::kChunk, x1 - x);
-            raster::fetchBilinear(buffer, n, src, fu, fv, du, dv, identityTint ? nullptr : tint);
-            blendSpan(kind, quad.blend, dst + x * 4, buffer, n);
-            fu = std::int32_t(std::clamp(std::int64_t(fu) + std::int64_t(du) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));
-            fv = std::int32_t(std::clamp(std::int64_t(fv) + std::int64_t(dv) * n, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX)));
-        }
+    const Texture2D::TexelStats& stats = texture->texelStats();
+    if (stats.opaque && op == 255 && c.kind == BlendKind::kOver) c.kind = BlendKind::kCopy;
+    c.coversOpaquely = c.kind == BlendKind::kCopy;
+    if (zeroSourceIsNoOp(quad.blend)) {
+        // Texels outside the box of visible ones sample to zero.
+        const int bx0 = std::max(stats.minX, src.minX), bx1 = std::min(stats.maxX, src.maxX);
+        const int by0 = std::max(stats.minY, src.minY), by1 = std::min(stats.maxY, src.maxY);
+        if (bx0 > bx1 || by0 > by1) return false;
+        c.trimU0 = bx0 > src.minX ? bx0 - 1 - kTrimMargin : -1e300;
+        c.trimU1 = bx1 < src.maxX ? bx1 + 1 + kTrimMargin : 1e300;
+        c.trimV0 = by0 > src.minY ? by0 - 1 - kTrimMargin : -1e300;
+        c.trimV1 = by1 < src.maxY ? by1 + 1 + kTrimMargin : 1e300;
+        c.trimmed = bx0 > src.minX || bx1 < src.maxX || by0 > src.minY || by1 < src.maxY;
     }
+    return true;
 }
 
+DrawCommand fillCommand(const RenderTarget& target, std::uint32_t pixel) {
+    DrawCommand c;
+    // The unit quad stretched over the whole target.
+    c.s = Linear{1.0 / target.width, 0, 0};
+    c.t = Linear{0, 1.0 / target.height, 0};
+    c.clip = Renderer::PixelBox{0, 0, target.width, target.height};
+    c.row0 = 0;
+    c.row1 = target.height;
+    c.kind = BlendKind::kCopy;
+    c.blend = BlendFunc::disable();
+    std::memcpy(c.tint, &pixel, 4);
+    c.identityTint = false;
+    c.coversOpaquely = true;
+    return c;
+}
+
+void drawRows(const DrawCommand& c, RenderTarget& target, int y0, int y1) {
+    y0 = std::max(y0, c.row0);
+    y1 = std::min(y1, c.row1);
+    if (y0 >= y1) return;
+    const int stride = target.width * 4;
+    if (c.textured) drawTexturedRows(c, target.pixels.data(), stride, y0, y1);
+    else drawSolidRows(c, target.pixels.data(), stride, y0, y1);
+}
+
+bool hidesEverythingBefore(const DrawCommand& c, const RenderTarget& target) {
+    if (!c.coversOpaquely || c.clip.x0 != 0 || c.clip.y0 != 0 || c.clip.x1 != target.width || c.clip.y1 != target.height ||
+        c.row0 > 0 || c.row1 < target.height)
+        return false;
+    for (int y = 0; y < target.height; ++y) {
+        int x0, x1;
+        if (!rowSpan(y, c.s, c.t, c.clip, x0, x1) || x0 != 0 || x1 != target.width) return false;
+    }
+    return true;
+}
+
+}  // namespace raster
 }  // namespace bw

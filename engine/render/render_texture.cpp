@@ -113,6 +113,8 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::updateTexture() {
+    // Quads collected but not yet drawn may sample the old picture.
+    Renderer::drawAllCollected();
     std::vector<std::uint8_t>& dst = texture_->mutablePixels();
     const std::size_t row = std::size_t(target_.width) * 4;
     for (int y = 0; y < target_.height; ++y)

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/draw_command.h"
+#include "engine/render/worker_pool.h"
+
 
 namespace bw {
 namespace {
@@ -15,11 +18,29 @@ int pixelEdge(float worldCoordinate) {
     return int(std::clamp(v, -1e9, 1e9));
 }
 
+std::uint32_t premultipliedPixel(Color4B c) {
+    auto premultiply = [&](std::uint8_t v) { return std::uint8_t((v * unsigned(c.a) + 127) / 255); };
+    const std::uint8_t px[4] = {premultiply(c.r), premultiply(c.g), premultiply(c.b), c.a};
+    std::uint32_t pixel;
+    std::memcpy(&pixel, px, 4);
+    return pixel;
+}
+
+// Rows a band spans at least, and bands per thread when the pool picks.
+constexpr int kMinBandRows = 32;
+constexpr int kBandsPerThread = 2;
+
+std::vector<Renderer*>& recordingRenderers() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
 }  // namespace
 
 void RenderTarget::clear(Color4B c) {
-    auto premultiply = [&](std::uint8_t v) { return std::uint8_t((v * unsigned(c.a) + 127) / 255); };
-    const std::uint8_t px[4] = {premultiply(c.r), premultiply(c.g), premultiply(c.b), c.a};
+    const std::uint32_t pixel = premultipliedPixel(c);
+    std::uint8_t px[4];
+    std::memcpy(px, &pixel, 4);
     const std::size_t count = std::size_t(width) * std::size_t(height);
     pixels.resize(count * 4);
     for (std::size_t i = 0; i < count; ++i) std::memcpy(pixels.data() + i * 4, px, 4);
@@ -57,6 +78,95 @@ void Renderer::popClip() {
 Renderer::PixelBox Renderer::clipBox() const {
     PixelBox box{0, 0, target_ ? target_->width : 0, target_ ? target_->height : 0};
     return clips_.empty() ? box : intersection(box, clips_.back());
+}
+
+}  // namespace bw
+
+namespace bw {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::setTarget(RenderTarget* t) {
+    drawCollected();
+    target_ = t;
+}
+
+void Renderer::drawQuad(const QuadDesc& quad, const AffineTransform& nodeToWorld) {
+    if (!target_ || target_->width <= 0 || target_->height <= 0) return;
+    if (target_->pixels.size() < std::size_t(target_->width) * std::size_t(target_->height) * 4) return;
+    raster::DrawCommand command;
+    if (!raster::prepareQuad(quad, nodeToWorld, clipBox(), command)) return;
+    if (recording_) commands_.push_back(command);
+    else raster::drawRows(command, *target_, 0, target_->height);
+}
+
+void Renderer::drawCollected() {
+    if (commands_.empty()) return;
+    std::vector<raster::DrawCommand> commands;
+    commands.swap(commands_);
+    RenderTarget& target = *target_;
+    // What an opaque quad over the whole target hides is not drawn.
+    std::size_t first = commands.size();
+    while (first > 0 && !raster::hidesEverythingBefore(commands[first - 1], target)) --first;
+    if (first > 0) --first;
+    const int height = target.height;
+    int bands = renderBands();
+    if (bands == 0) bands = std::min((WorkerPool::shared().threads() + 1) * kBandsPerThread, height / kMinBandRows);
+    bands = std::clamp(bands, 1, std::max(1, height));
+    auto band = [&](int b) {
+        const int y0 = int(std::int64_t(height) * b / bands), y1 = int(std::int64_t(height) * (b + 1) / bands);
+        for (std::size_t i = first; i < commands.size(); ++i) raster::drawRows(commands[i], target, y0, y1);
+    };
+    if (bands <= 1) band(0);
+    else WorkerPool::shared().run(bands, band);
+}
+
+void Renderer::render(Node* root, RenderTarget& target) { renderTree(root, target, nullptr); }
+
+void Renderer::render(Node* root, RenderTarget& target, Color4B clearColor) { renderTree(root, target, &clearColor); }
+
+void Renderer::renderTree(Node* root, RenderTarget& target, const Color4B* clearColor) {
+    if (!root) {
+        if (clearColor) target.clear(*clearColor);
+        return;
+    }
+    // Whatever an outer render() collected goes first.
+    drawCollected();
+    RenderTarget* savedTarget = target_;
+    std::vector<PixelBox> savedClips;
+    savedClips.swap(clips_);
+    std::vector<Deferred> savedDeferred;
+    savedDeferred.swap(deferred_);
+    const bool savedCollecting = collecting_, savedRecording = recording_;
+
+    target_ = &target;
+    collecting_ = true;
+    recording_ = target.width > 0 && target.height > 0 &&
+                 target.pixels.size() >= std::size_t(target.width) * std::size_t(target.height) * 4;
+    if (clearColor) {
+        if (recording_) commands_.push_back(raster::fillCommand(target, premultipliedPixel(*clearColor)));
+        else target.clear(*clearColor);
+    }
+    if (recording_) recordingRenderers().push_back(this);
+    visitRoot(root);
+    collecting_ = false;
+    drawDeferred();
+    drawCollected();
+    if (recording_) {
+        auto& renderers = recordingRenderers();
+        renderers.erase(std::find(renderers.begin(), renderers.end(), this));
+    }
+
+    target_ = savedTarget;
+    clips_.swap(savedClips);
+    deferred_.swap(savedDeferred);
+    collecting_ = savedCollecting;
+    recording_ = savedRecording;
+}
+
+void Renderer::drawAllCollected() {
+    for (Renderer* renderer : recordingRenderers()) renderer->drawCollected();
 }
 
 }  // namespace bw

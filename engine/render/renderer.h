@@ -24,6 +24,9 @@ namespace bw {
 
 class Node;
 class Texture2D;
+namespace raster {
+struct DrawCommand;
+}
 
 // Blend factors of a premultiplied-alpha pipeline.
 enum class BlendFactor { kZero, kOne, kSrcAlpha, kOneMinusSrcAlpha, kDstAlpha, kOneMinusDstAlpha, kSrcColor, kOneMinusSrcColor, kDstColor, kOneMinusDstColor };
@@ -59,12 +62,25 @@ struct QuadDesc {
     BlendFunc blend = BlendFunc::alphaPremultiplied();
 };
 
+// Inside render() quads are collected and drawn when the tree has been
+// visited, in bands on the worker pool (see worker_pool.h), skipping what an
+// opaque quad over the whole target hides; outside it drawQuad draws at once.
 class Renderer {
 public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     // Visits `root` and its visible subtree in draw order into `target`,
     // `root` at its place in the world (its ancestors' transforms applied).
     // The previous target and clips are restored afterwards.
     void render(Node* root, RenderTarget& target);
+    // The same over the target cleared first to `clearColor` (straight alpha).
+    void render(Node* root, RenderTarget& target, Color4B clearColor);
+    // Draws what every renderer has collected so far; for changes to
+    // texels that collected quads may sample.
+    static void drawAllCollected();
     // Visits a subtree into the current target under `parentToWorld`; for
     // nodes that draw other trees (transitions).
     void visit(Node* node, const AffineTransform& parentToWorld);
@@ -75,7 +91,7 @@ public:
     void pushClip(const Rect& worldRect);
     void popClip();
     RenderTarget* currentTarget() const { return target_; }
-    void setTarget(RenderTarget* t) { target_ = t; }
+    void setTarget(RenderTarget* t);
 
     // Pixel rectangle [x0, x1) x [y0, y1).
     struct PixelBox {
@@ -93,11 +109,16 @@ private:
     void visitNode(Node* node, const AffineTransform& parentToWorld);
     void drawDeferred();
     PixelBox clipBox() const;
+    void renderTree(Node* root, RenderTarget& target, const Color4B* clearColor);
+    void visitRoot(Node* root);
+    void drawCollected();
 
     RenderTarget* target_ = nullptr;
     std::vector<PixelBox> clips_;
     std::vector<Deferred> deferred_;
     bool collecting_ = false;  // inside render(): positive global z waits
+    bool recording_ = false;   // inside render(): quads wait in commands_
+    std::vector<raster::DrawCommand> commands_;
 };
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -50,7 +51,38 @@ bool Texture2D::initWithPremultipliedData(int width, int height, std::vector<std
     width_ = width;
     height_ = height;
     pixels_ = std::move(premultipliedRGBA);
+    statsValid_ = false;
     return true;
+}
+
+const Texture2D::TexelStats& Texture2D::texelStats() const {
+    if (statsValid_) return stats_;
+    TexelStats stats;
+    const bool whole = width_ > 0 && height_ > 0 && pixels_.size() >= std::size_t(width_) * std::size_t(height_) * 4;
+    stats.opaque = whole;
+    stats.minX = width_;
+    stats.minY = height_;
+    for (int y = 0; whole && y < height_; ++y) {
+        const std::uint8_t* row = pixels_.data() + std::size_t(y) * std::size_t(width_) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width_; ++x) {
+            const std::uint8_t* texel = row + x * 4;
+            if (texel[3] != 255) stats.opaque = false;
+            if (texel[0] | texel[1] | texel[2] | texel[3]) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        stats.minX = std::min(stats.minX, first);
+        stats.maxX = std::max(stats.maxX, last);
+        stats.minY = std::min(stats.minY, y);
+        stats.maxY = y;
+    }
+    if (stats.maxX < 0) stats.minX = stats.minY = 0;
+    stats_ = stats;
+    statsValid_ = true;
+    return stats_;
 }
 
 }  // namespace bw

@@ -24,7 +24,21 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
-    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    // For changing the texels in place; ask again for each change (the
+    // renderer's knowledge of the texels is dropped here).
+    std::vector<std::uint8_t>& mutablePixels() {
+        statsValid_ = false;
+        return pixels_;
+    }
+
+    // What the renderer learns of the texels once per change: whether every
+    // texel is opaque, and the box of texels that are not fully transparent
+    // (inclusive; empty when maxX < minX).
+    struct TexelStats {
+        bool opaque = false;
+        int minX = 0, minY = 0, maxX = -1, maxY = -1;
+    };
+    const TexelStats& texelStats() const;
     // A placeholder stands in for a missing asset.
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool p) { placeholder_ = p; }
@@ -36,6 +50,8 @@ private:
     std::vector<std::uint8_t> pixels_;
     bool placeholder_ = false;
     std::string key_;
+    mutable TexelStats stats_;
+    mutable bool statsValid_ = false;
 };
 
 // Textures by file name. A missing or undecodable asset gets a placeholder of

@@ -1,0 +1,56 @@
+#pragma once
+// One quad made ready for the rasterizer: the affine maps from pixel centres
+// to the unit quad and to texels, the clipped rows and the kernels to use.
+// Drawing a command is split by rows, so a frame can be drawn in bands, each
+// giving the same pixels it would give drawn whole.
+#include <cstdint>
+
+#include "engine/render/raster_kernels.h"
+#include "engine/render/renderer.h"
+
+namespace bw {
+namespace raster {
+
+// One affine function of the pixel centre: value = kx * x + ky * y + k0.
+struct Linear {
+    double kx, ky, k0;
+    double at(double x, double y) const { return kx * x + ky * y + k0; }
+};
+
+enum class BlendKind { kOver, kCopy, kGeneric };
+
+struct DrawCommand {
+    Linear s{}, t{};  // pixel centre -> unit quad
+    Renderer::PixelBox clip{};
+    int row0 = 0, row1 = 0;  // rows that can be touched
+    BlendKind kind = BlendKind::kOver;
+    BlendFunc blend;
+    std::uint8_t tint[4] = {255, 255, 255, 255};  // premultiplied
+    bool identityTint = true;
+    // Textured quads only.
+    bool textured = false;
+    Linear u{}, v{};  // pixel centre -> texel coordinates
+    TexelSource source;
+    bool unitStep = false;  // one texel per pixel, rows upright or flipped
+    std::int32_t du = 0, dv = 0;
+    // Samples outside [lo, hi) of the texel coordinates can only read
+    // transparent texels (which then change nothing); trimmed per row.
+    bool trimmed = false;
+    double trimU0 = 0, trimU1 = 0, trimV0 = 0, trimV1 = 0;
+    // The result at every covered pixel is independent of what was there.
+    bool coversOpaquely = false;
+};
+
+// False when the quad draws nothing.
+bool prepareQuad(const QuadDesc& quad, const AffineTransform& nodeToWorld, const Renderer::PixelBox& clip,
+                 DrawCommand& command);
+// A fill of the whole target with one premultiplied pixel.
+DrawCommand fillCommand(const RenderTarget& target, std::uint32_t pixel);
+// Draws the rows [y0, y1) of the command into `target`.
+void drawRows(const DrawCommand& command, RenderTarget& target, int y0, int y1);
+// Whether the command covers every pixel of `target` with a result that does
+// not depend on the target's pixels (so whatever came before is hidden).
+bool hidesEverythingBefore(const DrawCommand& command, const RenderTarget& target);
+
+}  // namespace raster
+}  // namespace bw
