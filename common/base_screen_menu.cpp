@@ -4,6 +4,7 @@
 #include "app/settings_keys.h"
 #include "common/base_screen.h"
 #include "common/motion_helpers.h"
+#include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/instant.h"
@@ -122,8 +123,7 @@ void BaseScreen::onHome(bw::Ref*) {
     bw::AudioEngine::getInstance()->stopAllEffects();
     TapSound();
     menu->setEnabled(false);
-    // The route to the recipe selection (ScreenManager::onLevelSelect) goes
-    // here with that scene.
+    ScreenManager::onLevelSelect();
 }
 
 void BaseScreen::onMoreGame(bw::Ref*) {

@@ -3,10 +3,21 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_fade.h"
+#include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "serving/eating_screen.h"
+#include "frontend/main_screen.h"
 
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
+void ScreenManager::OnMainScreen() { route<MainScreen>(kKeepTextures, kLeavesSide); }
+void ScreenManager::onLevelSelect() { route<LevelSelect>(kKeepTextures, kLeavesSide); }
+
+bool ScreenManager::routeUnderWay() {
+    auto* director = bw::Director::getInstance();
+    if (!director->isInTransition() && !director->isSceneChangePending()) return false;
+    bw::log("ScreenManager: a scene change is under way; this route is dropped");
+    return true;
+}
 
 void ScreenManager::onLastScreen() { route<EatingScreen>(kDropTextures, kLeavesSide); }
 

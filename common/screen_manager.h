@@ -21,6 +21,11 @@ public:
     static void LoadAddToScreen();
     // The eating scene, after the last step of every recipe.
     static void onLastScreen();
+    // The title scene: when the loading bar is full.
+    static void OnMainScreen();
+    // The recipe selection: the title's Play, every home button, the exit
+    // alert's "not now".
+    static void onLevelSelect();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;
@@ -31,9 +36,11 @@ public:
 
     // The shared mechanism: mark the game as inside, drop textures no node
     // holds, build the destination completely (the old scene still runs),
-    // then fade to it.
+    // then fade to it. A route asked for while another is on its way (a
+    // leaving scene's late call-back) is dropped: the first one wins.
     template <class Destination>
     static void route(bool dropUnusedTextures, bool marksInside) {
+        if (routeUnderWay()) return;
         if (marksInside) indexScene = 1;
         if (dropUnusedTextures) dropUnusedTexturesNow();
         fadeTo(Destination::createScene());
@@ -42,6 +49,9 @@ public:
     // Wraps the scene in the fade and replaces the running scene with it (or
     // runs it as the first scene when none runs yet).
     static void fadeTo(bw::Scene* destination);
+
+    // A scene change has been asked for and is not over yet (logged).
+    static bool routeUnderWay();
 
 private:
     static void dropUnusedTexturesNow();

@@ -3,6 +3,7 @@
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "common/screen_manager.h"
 #include "common/sprite_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/progress.h"
@@ -71,9 +72,7 @@ void LoadingScreen::addSprites() {
                                                bw::CallFunc::create([this] { onBarFilled(); }), nullptr));
 }
 
-void LoadingScreen::onBarFilled() {
-    // The title scene opens here (ScreenManager::OnMainScreen) once it is built.
-}
+void LoadingScreen::onBarFilled() { ScreenManager::OnMainScreen(); }
 
 void LoadingScreen::SoundChecking() {
     auto* audio = bw::AudioEngine::getInstance();

@@ -35,7 +35,9 @@ void PopupLayer::TouchStatus(bool on) {
 }
 
 void PopupLayer::finishClose() {
-    RingIndex = kClosedSignal;
+    // A pop-up of a scene on its way out gives no input back: the signal
+    // would reach the scene coming in.
+    if (!leaving_) RingIndex = kClosedSignal;
     unscheduleAllCallbacks();
     selector_ = 0;
     if (getParent()) {

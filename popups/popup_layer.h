@@ -41,8 +41,9 @@ protected:
     explicit PopupLayer(int& selector);
 
     int& selector() const { return selector_; }
-    // 20 in RingIndex, scheduled callbacks stopped, 0 in the selector, and
-    // the layer removed from its parent (once added, when it has none yet).
+    // 20 in RingIndex (unless the scene is leaving), scheduled callbacks
+    // stopped, 0 in the selector, and the layer removed from its parent
+    // (once added, when it has none yet).
     void finishClose();
 
     void computeScales();

@@ -2,6 +2,7 @@
 
 #include "app/admob_helper.h"
 #include "app/globals.h"
+#include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/delay.h"
@@ -176,8 +177,7 @@ void RingAlertExtra::onExitTouch(const bw::Vec2& p) {
         }
         setPosition(50000, 50000);
         scheduleClose();
-        // Route to the recipe selection: ScreenManager::onLevelSelect() goes
-        // here once the LevelSelect scene is built.
+        ScreenManager::onLevelSelect();
     } else if (hits(rateButton, p)) {
         TapSound();
         AdmobHelper::showMoreApps(BW_STORE_PAGE);

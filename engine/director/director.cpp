@@ -208,6 +208,8 @@ TextureCache* Director::getTextureCache() const { return TextureCache::getInstan
 
 bool Director::isInTransition() const { return impl_->inTransition(); }
 
+bool Director::isSceneChangePending() const { return impl_->next.get() != nullptr; }
+
 void Director::resetForTests() {
     Director* director = getInstance();
     Impl& d = *director->impl_;

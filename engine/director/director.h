@@ -73,6 +73,9 @@ public:
 
     // True while a transition scene is running.
     bool isInTransition() const;
+    // True from replaceScene until the new scene (or its transition) is on
+    // stage.
+    bool isSceneChangePending() const;
 
     // Drops every scene and service state; registered as a reset hook.
     static void resetForTests();

@@ -339,9 +339,12 @@ void EventDispatcher::dispatchQueuedInput() {
     if (d.queue.empty()) return;
     // Input injected by handlers waits for the next tick.
     d.processing.swap(d.queue);
-    bool inTransition = Director::getInstance()->isInTransition();
+    Director* director = Director::getInstance();
+    const bool changeAskedBefore = director->isSceneChangePending();
     for (const QueuedInput& in : d.processing) {
-        if (inTransition) continue;
+        // Once a handler of this batch has asked for a scene change, the
+        // leaving scene takes no more input.
+        if (director->isInTransition() || (!changeAskedBefore && director->isSceneChangePending())) continue;
         if (in.kind == InputKind::kKeyPressed || in.kind == InputKind::kKeyReleased) {
             d.dispatchKey(in.kind, in.key);
         } else {

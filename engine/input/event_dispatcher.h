@@ -1,7 +1,7 @@
 #pragma once
 // Routes injected touches and keys to listeners. Injected input is queued
 // and delivered at the start of the next tick; nothing is delivered while a
-// transition runs.
+// transition runs, nor after a handler has asked for a scene change.
 #include <vector>
 
 #include "engine/input/event_listener.h"
@@ -30,8 +30,8 @@ public:
     void injectKeyPressed(KeyCode key);
     void injectKeyReleased(KeyCode key);
 
-    // Called by the director's tick. Input queued while a transition runs is
-    // dropped.
+    // Called by the director's tick. Input queued while a transition runs, or
+    // left in the batch after a handler asked for a scene change, is dropped.
     void dispatchQueuedInput();
     // Throws queued input and touches under way away (tests, reset).
     void discardQueuedInput();

@@ -19,7 +19,9 @@
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "engine/scene/transition_scene.h"
 #include "engine/storage/user_default.h"
+#include "frontend/level_select.h"
 #include "support/game_test.h"
 
 namespace {
@@ -384,13 +386,17 @@ TEST_F(BaseScreenTest, MoreGamesButtonOnlineOpensTheStoreSearchPage) {
     EXPECT_EQ(javaCalls(), expected);
 }
 
-TEST_F(BaseScreenTest, HomeButtonStopsEffectsAndDisablesTheMenu) {
+TEST_F(BaseScreenTest, HomeButtonStopsEffectsAndLeavesForTheRecipeSelection) {
     auto* step = openStepReady();
     FryOilSFX();
     step->onHome(step->homeButton);
     EXPECT_EQ(soundingEffectCount(), 1u);  // only the click
     EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
     EXPECT_FALSE(step->menu->isEnabled());
+    tickFrames(1);
+    auto* fade = dynamic_cast<bw::TransitionScene*>(runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_NE(firstChildOf<LevelSelect>(fade->getInScene()), nullptr);
 }
 
 TEST_F(BaseScreenTest, PraiseVoiceFollowsTheDrawModuloFifteen) {

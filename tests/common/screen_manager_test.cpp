@@ -10,6 +10,9 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/transition_scene.h"
+#include "frontend/level_select.h"
+#include "frontend/main_screen.h"
 #include "support/game_test.h"
 
 namespace {
@@ -84,6 +87,68 @@ TEST_F(ScreenManagerTest, RouteLeavesIndexSceneAsItWasWhenNotMarkingInside) {
     indexScene = 1;
     ScreenManager::route<TemplateTestScene>(ScreenManager::kDropTextures, ScreenManager::kLeavesSide);
     EXPECT_EQ(indexScene, 1);
+}
+
+// A route asked for while another is on its way (a late call-back of the
+// leaving scene, during the fade or before it starts) is dropped whole.
+TEST_F(ScreenManagerTest, ASecondRouteWhileOneIsUnderWayIsDropped) {
+    bw::Director::getInstance()->runWithScene(bw::Scene::create());
+    tickFrames(1);
+    for (double at : {0.0, 0.8}) {
+        SCOPED_TRACE(at);
+        ScreenManager::route<TemplateTestScene>(ScreenManager::kKeepTextures, ScreenManager::kLeavesSide);
+        tick(float(at));
+        auto* cache = bw::Director::getInstance()->getTextureCache();
+        cache->addImage("finished_scene.png");
+        indexScene = 0;
+        ScreenManager::onLevelSelect();
+        ScreenManager::route<TemplateTestScene>(ScreenManager::kDropTextures, ScreenManager::kMarksInside);
+        EXPECT_EQ(indexScene, 0);
+        EXPECT_NE(cache->getTextureForKey("finished_scene.png"), nullptr);
+        tick(2);
+        EXPECT_NE(layerOf(runningScene()), nullptr);
+        tick(2);
+        EXPECT_NE(layerOf(runningScene()), nullptr);
+    }
+    // Once the fade is over, routes work again.
+    ScreenManager::onLevelSelect();
+    tick(2);
+    EXPECT_NE(firstChildOf<LevelSelect>(runningScene()), nullptr);
+}
+
+// The front end's routes keep unused textures and leave indexScene alone
+// (the recipe selection sets it itself).
+TEST_F(ScreenManagerTest, FrontEndRoutesOpenTheirScenes) {
+    struct Case {
+        const char* name;
+        void (*route)();
+        bool (*isDestination)(bw::Scene*);
+        int indexAfter;
+    };
+    const Case cases[] = {
+        {"title", &ScreenManager::OnMainScreen,
+         [](bw::Scene* s) { return firstChildOf<MainScreen>(s) != nullptr; }, 0},
+        {"recipe selection", &ScreenManager::onLevelSelect,
+         [](bw::Scene* s) { return firstChildOf<LevelSelect>(s) != nullptr; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bw::resetEngineForTests();
+        indexScene = 0;
+        bw::Director::getInstance()->runWithScene(bw::Scene::create());
+        tickFrames(1);
+        auto* cache = bw::Director::getInstance()->getTextureCache();
+        cache->addImage("finished_scene.png");
+        c.route();
+        EXPECT_NE(cache->getTextureForKey("finished_scene.png"), nullptr);
+        EXPECT_EQ(indexScene, c.indexAfter);
+        tickFrames(1);
+        auto* fade = dynamic_cast<bw::TransitionScene*>(runningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
+        EXPECT_TRUE(c.isDestination(fade->getInScene()));
+        tick(2);
+    }
 }
 
 }  // namespace

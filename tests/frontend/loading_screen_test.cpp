@@ -15,8 +15,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/transition_scene.h"
 #include "engine/storage/user_default.h"
 #include "engine/ui/progress_timer.h"
+#include "frontend/main_screen.h"
 #include "support/game_test.h"
 
 namespace {
@@ -90,9 +92,18 @@ TEST_F(LoadingScreenTest, TheLaunchOpensItBehindTheFadeAndItsBarFillsInEightSeco
         EXPECT_NEAR(screen->loadingBar->getPercentage(), s.percent, 100.0f / (8 * 60) + 0.01f) << "at " << s.at;
     }
     EXPECT_EQ(screen->loadingBar->getNumberOfRunningActions(), 0u);
-    // Full, and the scene stays until the title scene exists.
-    tick(2);
-    EXPECT_EQ(loadingScreen(), screen);
+    // Full: the fade to the title has begun, and the title comes once.
+    auto* director = bw::Director::getInstance();
+    tickFrames(1);
+    ASSERT_TRUE(director->isInTransition());
+    auto* fade = static_cast<bw::TransitionScene*>(runningScene());
+    MainScreen* title = firstChildOf<MainScreen>(fade->getInScene());
+    ASSERT_NE(title, nullptr);
+    tick(1.5f);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(firstChildOf<MainScreen>(runningScene()), title);
+    tick(3);
+    EXPECT_EQ(firstChildOf<MainScreen>(runningScene()), title);
     destroyAppDelegate();
 }
 
@@ -282,7 +293,7 @@ TEST_F(LoadingScreenTest, TheWholeDispatcherIsOffForTheFirstSecond) {
 TEST_F(LoadingScreenTest, TheBackKeyNeverDoesAnything) {
     LoadingScreen* screen = openDirectly();
     clearSounds();
-    for (float at : {0.2f, 1.5f, 4.0f, 7.9f, 9.0f}) {
+    for (float at : {0.2f, 1.5f, 4.0f, 7.9f}) {
         tick(at - float(bw::Director::getInstance()->getTotalTime()));
         releaseKey(bw::KeyCode::kBack);
         EXPECT_EQ(loadingScreen(), screen) << at;
@@ -291,6 +302,7 @@ TEST_F(LoadingScreenTest, TheBackKeyNeverDoesAnything) {
     EXPECT_TRUE(soundsPlayed().empty());
     // Taps change nothing either: the bar keeps its pace.
     tap(bw::Vec2(400, 300));
+    tick(0.1f);
     EXPECT_FLOAT_EQ(screen->loadingBar->getPercentage(), 100);
 }
 

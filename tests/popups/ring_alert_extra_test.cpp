@@ -10,6 +10,8 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/transition_scene.h"
+#include "frontend/level_select.h"
 #include "popup_test_support.h"
 #include "popups/ring_alert_extra.h"
 
@@ -184,13 +186,26 @@ TEST_F(RingAlertExtraTest, TitleYesWithAnInterstitialLeavesTheEndToJava) {
     EXPECT_EQ(RingIndex, 0);
 }
 
-TEST_F(RingAlertExtraTest, NotNowMovesTheAlertAwayAndClosesIt) {
+// "Not now" leaves for the recipe selection at once; the alert closes during
+// the fade without giving the leaving scene its input back (nor the scene
+// coming in: it has its own gating).
+TEST_F(RingAlertExtraTest, NotNowLeavesForTheRecipeSelectionAndClosesTheAlert) {
     auto* alert = openExit(1);
     tap(centreOf(alert->getLeaveButton()));
     EXPECT_TRUE(played("playSound.mp3"));
     EXPECT_EQ(AlertIndexEx, 0);
     EXPECT_EQ(alert->getPosition(), bw::Vec2(50000, 50000));
-    expectClosesAfterQuarterSecond();
+    auto* fade = dynamic_cast<bw::TransitionScene*>(bw::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(firstChildOf<LevelSelect>(fade->getInScene()), nullptr);
+    tick(0.1f);
+    EXPECT_TRUE(alertOpen());
+    tick(0.15f);
+    EXPECT_FALSE(alertOpen());
+    EXPECT_EQ(RingIndex, 0);
+    EXPECT_FALSE(openerInputOn());
+    tick(1.5f);
+    EXPECT_NE(firstChildOf<LevelSelect>(bw::Director::getInstance()->getRunningScene()), nullptr);
 }
 
 TEST_F(RingAlertExtraTest, RateOpensTheStorePageAndStaysOpen) {

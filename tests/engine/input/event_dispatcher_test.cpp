@@ -256,6 +256,33 @@ TEST_F(EventDispatcherTest, KeyReleasedReachesTheRunningSceneOnly) {
     EXPECT_EQ(log, (Log{"second.key6"}));
 }
 
+// A handler that asks for a scene change: the rest of its batch (another
+// key, a tap in the same frame) no longer reaches the leaving scene.
+TEST_F(EventDispatcherTest, AfterAHandlerAsksForASceneChangeTheRestOfTheBatchIsDropped) {
+    Scene* first = runEmptyScene();
+    Scene* second = Scene::create();
+    keyboard(second, "second");
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this, second](KeyCode key, Event*) {
+        log.push_back("first.key" + std::to_string(int(key)));
+        Director::getInstance()->replaceScene(second);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, first);
+    oneByOne(first, "first", true, false);
+    dispatcher()->injectKeyReleased(KeyCode::kBack);
+    dispatcher()->injectKeyReleased(KeyCode::kMenu);
+    test::touchBegan(1, {100, 100});
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    test::tickFrames(1);
+    EXPECT_EQ(log, (Log{"first.key6"}));
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
+    log.clear();
+    dispatcher()->injectKeyReleased(KeyCode::kBack);
+    test::tickFrames(1);
+    EXPECT_EQ(log, (Log{"second.key6"}));
+}
+
 TEST_F(EventDispatcherTest, NothingIsDeliveredWhileATransitionRuns) {
     Scene* first = runEmptyScene();
     oneByOne(first, "first", true, false);
