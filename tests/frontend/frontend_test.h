@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_scene.h"
@@ -13,6 +14,19 @@
 
 class FrontendTest : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        setLaunchScales();
+    }
+
+    // The scale globals as the launch derives them from the visible size.
+    static void setLaunchScales() {
+        const bw::Size size = bw::Director::getInstance()->getVisibleSize();
+        GolbalscaleX = size.width / 768;
+        GolbalscaleY = size.height / 1024;
+        GolbalScal = GolbalscaleX < GolbalscaleY ? GolbalscaleX : GolbalscaleY;
+    }
+
     // The layer of class Screen on stage: in the running scene, or in the
     // scene a running fade brings in.
     template <class Screen>
