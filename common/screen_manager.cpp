@@ -5,8 +5,8 @@
 #include "engine/scene/transition_fade.h"
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
-#include "serving/eating_screen.h"
 #include "frontend/main_screen.h"
+#include "serving/eating_screen.h"
 
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
 void ScreenManager::OnMainScreen() { route<MainScreen>(kKeepTextures, kLeavesSide); }

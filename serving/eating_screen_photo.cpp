@@ -5,6 +5,7 @@
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "common/motion_helpers.h"
+#include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/call_func.h"
 #include "engine/actions/delay.h"
@@ -139,7 +140,7 @@ void EatingScreen::runFrameAction(bw::Sprite* button) {
     TouchOff(button == frameHomeButton ? 50 : 1);
     std::function<void()> action;
     if (button == frameHomeButton) {
-        action = [] { /* ScreenManager::onLevelSelect() */ };
+        action = [] { ScreenManager::onLevelSelect(); };
     } else if (button == rateButton) {
         action = [] { AdmobHelper::showMoreApps(BW_STORE_PAGE); };
     } else if (button == shareButton) {

@@ -3,6 +3,7 @@
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "common/motion_helpers.h"
+#include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "engine/actions/rotate.h"
 #include "engine/actions/scale.h"
@@ -114,7 +115,7 @@ void LastScreen::DelayTask(int code) {
         }
         case 2:
             menu->setEnabled(false);
-            // ScreenManager::onLevelSelect()
+            ScreenManager::onLevelSelect();
             return;
         case 4: AdmobHelper::showMoreApps(BW_STORE_PAGE); return;
         default: return;

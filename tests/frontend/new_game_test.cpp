@@ -199,25 +199,47 @@ TEST_F(NewGameTest, EmptyMalformedAndFailedAnswersChangeNothing) {
     }
 }
 
-// Only http and https addresses leave the game: the icon's is fetched, the
-// store link opened.
-TEST_F(NewGameTest, AddressesThatAreNotWebAddressesAreNotUsed) {
-    // An icon address of another scheme: not fetched.
-    web.serveSingleGame(answerOf({{"file:///etc/passwd", "https://store.example.com/new"}}));
-    MainScreen* t = visit();
-    settle(1);
-    EXPECT_EQ(t->webRequestsInFlight(), 0u);
-    EXPECT_FALSE(t->newGameFrame->isVisible());
-
-    // A store link of another scheme: the icon shows, a tap opens nothing.
-    web.serveSingleGame(answerOf({{icon, "javascript:alert(1)"}}));
-    t = visit();
-    ASSERT_TRUE(waitFor([] { return isNewGameTextureLoaded; }));
-    tick(2.1f);
-    javaCalls();
-    tap(t->newGameFrame->getPosition());
-    tick(0.5f);
-    EXPECT_TRUE(storeCalls().empty());
+// Only http and https addresses leave the game: a game whose icon or store
+// link is another kind of address is left out, and the last usable one
+// counts.
+TEST_F(NewGameTest, GamesWithAddressesThatAreNotWebAddressesAreLeftOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> games;
+        const char* link;  // nullptr: nothing shown
+    };
+    const Case cases[] = {
+        {"a file icon", {{"file:///etc/passwd", "https://store.example.com/a"}}, nullptr},
+        {"a script link", {{"ICON", "javascript:alert(1)"}}, nullptr},
+        {"a link with a space", {{"ICON", "https://store.example.com/a b"}}, nullptr},
+        {"a bad game after a good one", {{"ICON", "https://store.example.com/good"}, {"ICON", "intent://x"}},
+         "https://store.example.com/good"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto games = c.games;
+        for (auto& g : games)
+            if (g.first == "ICON") g.first = icon;
+        web.serveSingleGame(answerOf(games));
+        const int icons = iconRequests();
+        MainScreen* t = visit();
+        if (!c.link) {
+            settle(1);
+            EXPECT_EQ(iconRequests(), icons);
+            EXPECT_FALSE(t->newGameFrame->isVisible());
+            EXPECT_TRUE(webIconLink_Stable.empty());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([] { return isNewGameTextureLoaded; }));
+        EXPECT_EQ(webIconLink_Stable, c.link);
+        tick(2.1f);
+        javaCalls();
+        tap(t->newGameFrame->getPosition());
+        tick(0.5f);
+        EXPECT_EQ(storeCalls(), std::vector<std::string>{std::string("showMoreApps(") + c.link + ")"});
+    }
 }
 
 TEST_F(NewGameTest, AnIconThatFailsOrIsNoImageIsAskedForAgainOnTheNextVisit) {

@@ -17,6 +17,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
 #include "popups/ring_alert.h"
+#include "frontend/level_select.h"
 #include "popups/ring_alert_extra.h"
 #include "popups/ring_alert_more_game.h"
 #include "serving/photo_file.h"
@@ -155,11 +156,13 @@ TEST_F(LastScreenTest, MoreHomeAndRateActAfterTheirBounceAndRefuseASecondTapMean
     tick(0.3f);
     EXPECT_EQ(javaCalls(), std::vector<std::string>{std::string("showMoreApps(") + BW_STORE_PAGE + ")"});
 
-    // Home: the menu goes off.
+    // Home: the menu goes off, and the recipe selection follows.
     tap(screen->homeButton->getPosition());
     EXPECT_TRUE(screen->menu->isEnabled());
     tick(0.45f);
     EXPECT_FALSE(screen->menu->isEnabled());
+    tick(1.6f);
+    EXPECT_NE(firstChildOf<LevelSelect>(runningScene()), nullptr);
 }
 
 TEST_F(LastScreenTest, MoreOpensTheListOrTheStorePageByTheCachedAnswer) {

@@ -8,15 +8,18 @@
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "engine/base/log.h"
+#include "engine/director/director.h"
 #include "engine/image/image.h"
 #include "engine/platform/application.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/scene/menu.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
 #include "engine/ui/button.h"
+#include "frontend/level_select.h"
 #include "popups/ring_alert.h"
 #include "popups/ring_alert_extra.h"
 #include "serving/eating_screen.h"
@@ -312,7 +315,12 @@ TEST_F(PhotoFrameTest, EachFrameButtonActsHalfASecondAfterItsTap) {
         } else if (std::string(c.name) == "share") {
             EXPECT_EQ(calls, std::vector<std::string>{"ShareImageJNI()"});
         } else {
+            // Home: to the recipe selection, and the scene is gone.
             EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(bw::Director::getInstance()->isInTransition());
+            tick(1.6f);
+            EXPECT_NE(firstChildOf<LevelSelect>(runningScene()), nullptr);
+            continue;
         }
         // Input comes back after the button's pause.
         tick(float(c.pauseSeconds) - 0.7f);
