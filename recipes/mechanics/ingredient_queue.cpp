@@ -120,8 +120,8 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
 void IngredientQueue::touchBegan() {
     for (int i = 1; i <= count(); ++i) {
         bw::Sprite* sprite = step.items[static_cast<std::size_t>(i)];
-        if (sprite->getBoundingBox().containsPoint(step.touchPoint) && sprite->getOpacity() == kGrabbable &&
-            sprite->getNumberOfRunningActions() == 0) {
+        const bool free = sprite->getOpacity() == kGrabbable && sprite->getNumberOfRunningActions() == 0;
+        if (sprite->getBoundingBox().containsPoint(step.touchPoint) && (free || !item(i).grabOnlyWhenFree)) {
             grab(i);
         }
     }
@@ -131,10 +131,10 @@ void IngredientQueue::grab(int index) {
     const ItemDef& def = item(index);
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
     step.itemIndex = index;
-    TapSound();
+    if (def.clickAtGrab) TapSound();
     if (def.toFingerAtGrab) sprite->setPosition(step.touchPoint);
     step.itemHome = sprite->getPosition();
-    sprite->setLocalZOrder(def.heldZOrder);
+    if (def.raiseWhileHeld) sprite->setLocalZOrder(def.heldZOrder);
     step.isDragging = true;
     if (!def.heldImage.empty()) sprite->setTexture(def.heldImage);
     if (const auto* stir = std::get_if<StirDef>(&def.use)) {
@@ -181,11 +181,11 @@ void IngredientQueue::touchEnded() {
 }
 
 void IngredientQueue::returnItem() {
-    step.DelaySound(99);
+    if (def_.returnStopsSounds) step.DelaySound(99);
     const int index = step.itemIndex;
     if (index < 1 || index > count()) return;
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
-    sprite->setLocalZOrder(kReturnedZOrder);
+    if (item(index).raiseWhileHeld) sprite->setLocalZOrder(kReturnedZOrder);
     if (!isStirTool(index)) {
         sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),
                                                bw::DelayTime::create(0.2f), nullptr));

@@ -78,9 +78,15 @@ struct ItemDef {
     // Park side; 0: the queue's.
     int parkSide = 0;
 
-    // Grab: the item jumps under the finger (or only at the first move),
-    // gets z-order 15, and the pointer hint stands at the drag target.
+    // Grab: an item at opacity 255 that runs no action (any, when
+    // `grabOnlyWhenFree` is off) is taken with a click, jumps under the
+    // finger (or only at the first move), gets the held z-order (unless
+    // `raiseWhileHeld` is off), and the pointer hint stands at the drag
+    // target.
+    bool grabOnlyWhenFree = true;
+    bool clickAtGrab = true;
     bool toFingerAtGrab = true;
+    bool raiseWhileHeld = true;
     int heldZOrder = 15;
     DesignPoint dragTarget = atS(240.236633f, 572.89978f);
     int dragTargetRotation = 210;
@@ -108,6 +114,8 @@ struct QueueDef {
     float releaseHintDelay = 0.8f;
     // Input at a release: off until the next frame (TouchOff(0)).
     bool releaseTouchOff = true;
+    // The return of an item stops every sound effect (DelaySound(99)).
+    bool returnStopsSounds = true;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 

@@ -81,7 +81,7 @@ void IngredientQueue::runPour(int index) {
                     sprite->setRotation(0);
                     sprite->setTexture(oil.image);
                     s.TouchEnd();
-                    queue->praise(oil.praise);
+                    queue->praise(oil.praise, oil.praiseNode);
                     finish(oil.times, oil.then);
                 });
             }),
@@ -106,7 +106,7 @@ void IngredientQueue::runPour(int index) {
                 stop(tip.particle);
                 s.DelaySound(99);
                 sprite->runAction(uprightAndHome(s.itemHome));
-                queue->praise(tip.praise);
+                queue->praise(tip.praise, tip.praiseNode);
                 finish(tip.times, tip.then);
             }),
             nullptr));
@@ -141,7 +141,7 @@ void IngredientQueue::runPour(int index) {
         steps.push_back(call([&s, queue, sprite, shake, index, finish] {
             if (index + 1 < static_cast<int>(s.items.size())) s.items[static_cast<std::size_t>(index + 1)]->setOpacity(255);
             if (shake.particle) shake.particle->setScale(0);
-            queue->praise(shake.praise);
+            queue->praise(shake.praise, shake.praiseNode);
             sprite->runAction(uprightAndHome(s.itemHome));
             sprite->setTexture(shake.heldImage);
             finish(shake.times, shake.then);
@@ -172,7 +172,7 @@ void IngredientQueue::runPour(int index) {
                              }
                              s.DelaySound(99);
                              s.TouchEnd();
-                             queue->praise(liquid.praise);
+                             queue->praise(liquid.praise, liquid.praiseNode);
                              finish(liquid.times, liquid.then);
                          });
             }),

@@ -35,6 +35,7 @@ struct OilPourDef {
     float growSeconds = 2.0f;
     bool startSizzle = true;
     PraiseAt praise = PraiseAt::kPan;
+    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     QueueTimes times = kPourQueueTimes;
     std::function<void()> then;
 };
@@ -56,6 +57,7 @@ struct BowlTipDef {
     float contentFadeSeconds = 2.0f;
     float pourSeconds = 2.5f;
     PraiseAt praise = PraiseAt::kPan;
+    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     QueueTimes times = kTipQueueTimes;
     std::function<void()> then;
 };
@@ -85,6 +87,7 @@ struct ShakeDef {
     float layerDelay = 0.5f;
     float layerFadeSeconds = 1.0f;
     PraiseAt praise = PraiseAt::kPan;
+    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     QueueTimes times = kTipQueueTimes;
     std::function<void()> then;
 };
@@ -110,6 +113,7 @@ struct LiquidPourDef {
     float layerDelay = 0;
     float growSeconds = 2.0f;
     PraiseAt praise = PraiseAt::kStove;
+    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     QueueTimes times = kPourQueueTimes;
     std::function<void()> then;
 };

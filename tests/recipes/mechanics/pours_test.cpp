@@ -2,6 +2,7 @@
 // shake and liquid, with the baked egg's values and with a later step's.
 #include <gtest/gtest.h>
 
+#include "common/motion_helpers.h"
 #include "engine/particles/particle_system_quad.h"
 #include "recipes/mechanics/mechanics_fixture.h"
 #include "recipes/mechanics/pan_step.h"
@@ -324,6 +325,92 @@ TEST_F(PourTest, LiquidPourOfThePureeBowl) {
     EXPECT_FLOAT_EQ(layer()->getScale(), step->scaleMin);
     EXPECT_EQ(item(1)->getLocalZOrder(), 5);
     expectQueueAdvance(2.5f, kPourQueueTimes);
+}
+
+}  // namespace
+
+namespace {
+
+// The baked egg's second step shakes its herbs into the pot: one shaker
+// outside any stove, taken in its sub-step with no click and no test, kept
+// at its z-order, shaken at screen points, praised at the pot and followed
+// by the step's own end.
+TEST_F(PourTest, HerbsShakeOfTheSecondStep) {
+    bw::Sprite* pot = nullptr;
+    int stepEnds = 0;
+    openReady([&pot, &stepEnds](MechanicsTestStep& s) {
+        s.subStep = 3;
+        pot = bw::Sprite::create("BE2_pot_back.png");
+        pot->setPosition(s.S(383.001617f, 413.162659f));
+        s.addChild(pot);
+        bw::Sprite* potPepper = bw::Sprite::create("BE2_pot_pepper.png");
+        potPepper->setOpacity(0);
+        pot->addChild(potPepper);
+        s.layers = {potPepper};
+        QueueDef queueDef = defaultQueueDef();
+        queueDef.releaseHintDelay = 0.6f;
+        queueDef.releaseTouchOff = false;
+        queueDef.returnStopsSounds = false;
+        IngredientQueue& queue = s.addQueue(queueDef);
+        queue.activeSubStep = 3;
+        ItemDef herbs = defaultItemDef();
+        herbs.image = "mix_herbs_1.png";
+        herbs.home = atS(655.553101f, 601.852112f);
+        herbs.parkSide = 2;
+        herbs.grabOnlyWhenFree = false;
+        herbs.clickAtGrab = false;
+        herbs.raiseWhileHeld = false;
+        herbs.dragTarget = atS(393.983582f, 487.041107f);
+        herbs.dropZone = rectS(387, 438, 50, 50);
+        herbs.particle = ParticleChild("pour_sugar.plist", {54.85544f, 179.27896f}, 130, "Imgcuminn_1Particla.png");
+        ShakeDef shake = defaultShakeDef();
+        shake.restImage = "mix_herbs_2.png";  // a release keeps the held image
+        shake.heldImage = "mix_herbs_2.png";
+        shake.shakingImage = "mix_herbs_3.png";
+        shake.tiltPoint = atS(509.990143f, 644.83075f);
+        shake.shakePoint = atS(550.881683f, 710.728943f);
+        shake.panLayer = potPepper;
+        shake.praiseNode = pot;
+        shake.then = [&stepEnds] { ++stepEnds; };
+        herbs.use = shake;
+        queue.addItem(herbs);
+        CommonEntryEffect(s.items[1], 2);
+    });
+    tick(1.5f);
+    bw::Sprite* herbs = item(1);
+    EXPECT_EQ(herbs->getPosition(), step->S(655.553101f, 601.852112f));
+    clearSounds();
+    // A miss: no click, no z-order change, back with the pointer 0.6 s later.
+    touchDown(herbs->getPosition());
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_EQ(played("playSound.mp3"), 0);
+    EXPECT_EQ(herbs->getLocalZOrder(), 1);
+    EXPECT_EQ(image(herbs), "mix_herbs_2.png");
+    touchMove(bw::Vec2(650, 900));
+    touchUp(bw::Vec2(650, 900));
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(image(herbs), "mix_herbs_2.png");
+    tick(0.7f);
+    EXPECT_EQ(herbs->getPosition(), step->itemHome);
+    EXPECT_TRUE(step->hintHands[1]->isVisible());
+
+    // Other sub-steps do not take the shaker.
+    step->subStep = 2;
+    touchDown(herbs->getPosition());
+    EXPECT_FALSE(step->isDragging);
+    touchUp(herbs->getPosition());
+    step->subStep = 3;
+
+    ASSERT_TRUE(dragInto(herbs, step->at(rectS(387, 438, 50, 50))));
+    elapsed_ = 0;
+    at(1.52f);
+    EXPECT_EQ(step->layers[0]->getOpacity(), 255);
+    EXPECT_EQ(played("add_powder.mp3"), 2);
+    EXPECT_EQ(stepEnds, 0);
+    at(1.75f);
+    EXPECT_EQ(stepEnds, 1);
+    EXPECT_EQ(bursts(), 1);
+    EXPECT_EQ(burstPositions().back(), pot->getPosition());
 }
 
 }  // namespace
