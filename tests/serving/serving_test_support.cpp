@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "app/globals.h"
 #include "engine/base/log.h"
@@ -67,7 +69,11 @@ void ServingTest::TearDown() {
 }
 
 void ServingTest::writeSolidPng(const std::string& name, int w, int h, Rgba colour) const {
-    writePng(name, w, h, solid(w, h, colour));
+    // Encoded once per process: the same stand-ins serve every test.
+    static std::map<std::tuple<int, int, int, int, int, int>, std::vector<std::uint8_t>> encoded;
+    auto& png = encoded[{w, h, colour.r, colour.g, colour.b, colour.a}];
+    if (png.empty()) png = bw::Image::encodePNG(w, h, solid(w, h, colour).data());
+    writeBytes(standIns + name, png);
 }
 
 void ServingTest::writePng(const std::string& name, int w, int h, const std::vector<std::uint8_t>& rgba) const {
