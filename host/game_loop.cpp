@@ -1,6 +1,11 @@
 #include "host/game_loop.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -8,6 +13,8 @@
 #include "engine/image/image.h"
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transition_scene.h"
 
 bool GameLoop::step() {
     bw::Director* director = bw::Director::getInstance();
@@ -21,6 +28,33 @@ bool GameLoop::step() {
 }
 
 bool GameLoop::ended() const { return bw::Director::getInstance()->isEnded(); }
+
+namespace {
+
+std::string demangled(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// The class of the scene's first child (the game's scene layer), else the
+// scene's own.
+std::string sceneName(bw::Scene* scene) {
+    if (!scene) return "no scene";
+    if (auto* fade = dynamic_cast<bw::TransitionScene*>(scene); fade && fade->getInScene()) scene = fade->getInScene();
+    const auto& children = scene->getChildren();
+    const bw::Node* shown = children.empty() ? static_cast<bw::Node*>(scene) : children.front();
+    return demangled(typeid(*shown));
+}
+
+}  // namespace
+
+std::string endOfRunLine() {
+    bw::Director* director = bw::Director::getInstance();
+    return bw::format("brimwhisk: ended on %s after %lu frames", sceneName(director->getRunningScene()).c_str(),
+                      director->getFrameCount());
+}
 
 void drawFrame(bw::RenderTarget& target) { bw::renderFrame(target); }
 

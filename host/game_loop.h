@@ -27,6 +27,11 @@ private:
 // the screenshot cannot be written.
 bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFile);
 
+// What a run ended on, for a shell to check a replay by:
+// "brimwhisk: ended on <class of the scene's layer> after <frames> frames".
+// During a fade the scene is the one coming in.
+std::string endOfRunLine();
+
 // Draws the running scene at the visible size.
 void drawFrame(bw::RenderTarget& target);
 // Saves a frame as a PNG (straight alpha, rows top first); logs failures.

@@ -111,6 +111,7 @@ int runHost(const HostOptions& options) {
         status = 1;
     } else if (options.headless) {
         status = runHeadless(loop, options.seconds, options.screenshotFile) ? 0 : 1;
+        std::printf("%s\n", endOfRunLine().c_str());
     } else {
         status = runWindowed(options, loop, *window);
     }

@@ -50,7 +50,7 @@ TEST_F(HeadlessRunTest, AScreenshotShowsTheLoadingSceneWithItsBarFilling) {
     const std::string shot = (dir / "shot.png").string();
     const ProgramRun r = run({"--headless", "--seconds", "3", "--screenshot", shot, "--data", (dir / "data").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, shot + "\n");
+    EXPECT_EQ(r.out, "brimwhisk: ended on LoadingScreen after 180 frames\n" + shot + "\n");
     bw::Image image;
     ASSERT_TRUE(image.initWithImageFile(shot));
     ASSERT_EQ(image.getWidth(), 768);
@@ -73,6 +73,25 @@ TEST_F(HeadlessRunTest, AScreenshotShowsTheLoadingSceneWithItsBarFilling) {
     EXPECT_LE(rightmost, 152 + 500 * 3 / 8 + 1);
     // The title, centred above.
     EXPECT_TRUE(pixelIs(image, 140, 324, bw::placeholderFillColor("loading_title.png")));
+}
+
+// A replay from launch by touches only: the loading bar, the title, Play,
+// the recipe selection; the last line says where the run ended.
+TEST_F(HeadlessRunTest, AReplayThatTapsPlayEndsOnTheRecipeSelection) {
+    // Play at design (389, 509): view y 1024 - 509. The title comes at 8 s
+    // and takes touches from 10 s.
+    std::ofstream(dir / "play.txt") << "12.00 down 389 515\n12.05 up 389 515\n";
+    const std::string shot = (dir / "shot.png").string();
+    const ProgramRun r = run({"--headless", "--seconds", "24", "--replay", (dir / "play.txt").string(),
+                              "--screenshot", shot, "--data", (dir / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "brimwhisk: ended on LevelSelect after 1440 frames\n" + shot + "\n");
+    EXPECT_TRUE(fs::exists(shot));
+
+    // Without the tap the run stays on the title.
+    const ProgramRun idle = run({"--headless", "--seconds", "12", "--data", (dir / "data2").string()});
+    ASSERT_EQ(idle.status, 0) << idle.err;
+    EXPECT_EQ(idle.out, "brimwhisk: ended on MainScreen after 720 frames\n");
 }
 
 TEST_F(HeadlessRunTest, TheScreenshotTakesTheVisibleSize) {
