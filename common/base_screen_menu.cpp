@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "common/base_screen.h"
+#include "common/more_games_opener.h"
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
-#include "popups/ring_alert_more_game.h"
 
 namespace {
 
@@ -129,12 +129,5 @@ void BaseScreen::onHome(bw::Ref*) {
 void BaseScreen::onMoreGame(bw::Ref*) {
     TapSound();
     moreButton->runAction(scaleBounce(scaleMin, 0.9f, 0.2f));
-    if (!AdmobHelper::isInternetConnected()) return;
-    if (isLoadMoreGames) {
-        TouchStatus(false);
-        AlertIndex_MoreGame = 200;
-        if (auto* list = RingAlert_MoreGame::create()) addChild(list, kPopupZOrder, kMoreGamesTag);
-        return;
-    }
-    AdmobHelper::showMoreApps(BW_STORE_SEARCH);
+    moreGamesButtonAction(this, [this](bool on) { TouchStatus(on); });
 }

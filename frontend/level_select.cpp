@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "common/design_space.h"
+#include "common/more_games_opener.h"
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
@@ -23,7 +24,6 @@
 #include "engine/storage/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
-#include "popups/ring_alert_more_game.h"
 
 namespace {
 
@@ -247,14 +247,7 @@ void LevelSelect::onMenu(bw::Ref*) {
 void LevelSelect::onMoreGame(bw::Ref*) {
     TapSound();
     moreButton->runAction(scaleBounce(scaleMin, 0.9f, 0.2f));
-    if (!AdmobHelper::isInternetConnected()) return;
-    if (isLoadMoreGames) {
-        TouchStatus(false);
-        AlertIndex_MoreGame = 200;
-        if (auto* list = RingAlert_MoreGame::create()) addChild(list, kPopupZOrder, kMoreGamesTag);
-        return;
-    }
-    AdmobHelper::showMoreApps(BW_STORE_SEARCH);
+    moreGamesButtonAction(this, [this](bool on) { TouchStatus(on); });
 }
 
 void LevelSelect::onKeyReleased(bw::KeyCode, bw::Event*) {

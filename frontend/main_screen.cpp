@@ -3,6 +3,7 @@
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
+#include "common/more_games_opener.h"
 #include "common/motion_helpers.h"
 #include "common/particle_helpers.h"
 #include "common/screen_manager.h"
@@ -142,11 +143,9 @@ void MainScreen::ForMoreAlert() {
     if (!AdmobHelper::isInternetConnected()) return;
     // Input comes back with the set-up's TouchOff(2).
     TouchStatus(false);
-    AlertIndex_MoreGame = 200;
-    auto* list = RingAlert_MoreGame::create();
+    auto* list = addMoreGamesList(this);
     if (!list) return;
     // Neither visible nor touchable: it loads the list and its icons.
-    addChild(list, kPopupZOrder, kMoreGamesTag);
     list->setPosition(50000, 6000);
     list->setScale(0);
 }
@@ -248,8 +247,7 @@ void MainScreen::openMoreGames() {
     }
     isLoadMoreGames = true;
     TouchStatus(false);
-    AlertIndex_MoreGame = 200;
-    if (auto* list = RingAlert_MoreGame::create()) addChild(list, kPopupZOrder, kMoreGamesTag);
+    addMoreGamesList(this);
 }
 
 void MainScreen::onSocial(bw::Ref*) {

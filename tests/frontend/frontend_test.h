@@ -3,6 +3,8 @@
 // router's fade), and the scenes opened as the router opens them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transition_scene.h"
 #include "support/game_test.h"
+#include "support/tick_until.h"
 
 class FrontendTest : public GameTest {
 protected:
@@ -48,6 +51,15 @@ protected:
         }
         tickFrames(1);
         return firstChildOf<Screen>(scene);
+    }
+
+    // Ticks until the condition holds (web answers come at a tick); false
+    // after a generous real-time limit.
+    static bool waitFor(const std::function<bool()>& condition) { return bw::test::tickUntil(condition); }
+    // Ticks for a while in real time, for answers that must change nothing.
+    static void settle(int ms = 150) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        bw::test::tickUntil([end] { return std::chrono::steady_clock::now() >= end; });
     }
 
     // Ticks until the fade into the next scene is over.

@@ -46,26 +46,6 @@ protected:
 
     static bool inputOn(const MainScreen* t) { return t->touchListener->isEnabled() && t->menu->isEnabled(); }
 
-    // Ticks until the condition holds (web answers come at a tick); false
-    // after a generous real-time limit.
-    bool waitFor(const std::function<bool()>& condition, int limitMs = 30000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    // Ticks for a while in real time, for answers that must change nothing.
-    void settle(int ms = 200) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
     std::string readFile(const std::string& name) const {
         std::ifstream in(writableDir + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

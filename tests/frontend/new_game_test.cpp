@@ -47,25 +47,12 @@ protected:
         return openDirectly<MainScreen>();
     }
 
-    bool waitFor(const std::function<bool()>& condition, int limitMs = 30000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // Ticks in real time until the title has sent and received what it asks
     // for (`answers` more answers), then a little longer.
-    void settle(int answers) {
+    void settleAnswers(int answers) {
         web.server().waitForAnswered(answered_ + answers, 5000);
         answered_ = web.server().answeredCount();
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-        while (std::chrono::steady_clock::now() < end) {
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        settle();
     }
 
     std::string readFile(const std::string& name) const {
@@ -152,7 +139,7 @@ TEST_F(NewGameTest, LaterVisitsShowTheHeldIconAtOnceAndAskNothing) {
         MainScreen* t = visit();
         EXPECT_TRUE(t->newGameFrame->isVisible());
         EXPECT_EQ(t->newGameIcon->getTexture(), webNewGameTexture.get());
-        settle(0);
+        settleAnswers(0);
         EXPECT_EQ(web.server().requestCount(kPath), asked);
         EXPECT_EQ(iconRequests(), 1);
     }
@@ -190,7 +177,7 @@ TEST_F(NewGameTest, EmptyMalformedAndFailedAnswersChangeNothing) {
         web.serveCase(kPath, c.status, c.body);
         const int icons = iconRequests();
         MainScreen* t = visit();
-        settle(1);
+        settleAnswers(1);
         EXPECT_EQ(readFile("singlegame.json"), c.fileReplaced ? c.body : "{\"old\":1}");
         EXPECT_EQ(iconRequests(), icons);
         EXPECT_FALSE(t->newGameFrame->isVisible());
@@ -226,7 +213,7 @@ TEST_F(NewGameTest, GamesWithAddressesThatAreNotWebAddressesAreLeftOut) {
         const int icons = iconRequests();
         MainScreen* t = visit();
         if (!c.link) {
-            settle(1);
+            settleAnswers(1);
             EXPECT_EQ(iconRequests(), icons);
             EXPECT_FALSE(t->newGameFrame->isVisible());
             EXPECT_TRUE(webIconLink_Stable.empty());
@@ -253,13 +240,13 @@ TEST_F(NewGameTest, AnIconThatFailsOrIsNoImageIsAskedForAgainOnTheNextVisit) {
         web.serveSingleGame(answerOf({{url, "https://store.example.com/new"}}));
         const int before = web.server().requestCount("/img/broken.png");
         MainScreen* t = visit();
-        settle(2);
+        settleAnswers(2);
         EXPECT_FALSE(t->newGameFrame->isVisible());
         EXPECT_FALSE(isNewGameTextureLoaded);
         const int asked = web.server().requestCount("/img/broken.png");
         EXPECT_EQ(asked, before + 1);
         visit();
-        settle(2);
+        settleAnswers(2);
         EXPECT_EQ(web.server().requestCount("/img/broken.png"), asked + 1);
     }
 }
@@ -275,7 +262,7 @@ TEST_F(NewGameTest, LateAnswersDoNothing) {
     openDirectly<LevelSelect>();
     tick(0.5f);
     web.server().releaseHeld();
-    settle(1);
+    settleAnswers(1);
     EXPECT_FALSE(fileExists("singlegame.json"));
     EXPECT_EQ(iconRequests(), 0);
 
@@ -292,7 +279,7 @@ TEST_F(NewGameTest, LateAnswersDoNothing) {
     tap(t->playButton->getPosition());
     EXPECT_FALSE(isSplash);
     web.server().releaseHeld();
-    settle(1);
+    settleAnswers(1);
     EXPECT_FALSE(isNewGameTextureLoaded);
     EXPECT_FALSE(t->newGameFrame->isVisible());
     EXPECT_EQ(webNewGameTexture.get(), nullptr);
