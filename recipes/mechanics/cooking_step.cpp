@@ -10,6 +10,7 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/egg_crack.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/knife_cut.h"
 #include "recipes/mechanics/oven.h"
 #include "recipes/mechanics/spoon_transfer.h"
 #include "recipes/mechanics/stove.h"
@@ -99,6 +100,13 @@ Oven& CookingStep::addOven(const OvenDef& def) {
     // The first hint of an oven step: the voice and the swipe into the oven.
     if (!setup_.firstHint) setup_.firstHint = oven.firstHint();
     return oven;
+}
+
+KnifeCut& CookingStep::addKnifeCut(const KnifeCutDef& def) {
+    KnifeCut& knife = addMechanic<KnifeCut>(def);
+    knifeCut_ = &knife;
+    knife.build();
+    return knife;
 }
 
 bw::Sprite* CookingStep::addPanLayer(const std::string& image, PanLayerStart start, bool bob,

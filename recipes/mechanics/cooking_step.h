@@ -41,11 +41,13 @@ class IngredientQueue;
 class EggCrack;
 class SpoonTransfer;
 class Oven;
+class KnifeCut;
 struct StoveDef;
 struct QueueDef;
 struct EggCrackDef;
 struct SpoonTransferDef;
 struct OvenDef;
+struct KnifeCutDef;
 
 // How a pan layer waits for its ingredient.
 enum class PanLayerStart {
@@ -85,6 +87,7 @@ public:
     EggCrack* eggCrack() const { return eggCrack_; }
     SpoonTransfer* spoonTransfer() const { return spoonTransfer_; }
     Oven* oven() const { return oven_; }
+    KnifeCut* knifeCut() const { return knifeCut_; }
     const std::vector<std::unique_ptr<StepMechanic>>& mechanics() const { return mechanics_; }
 
     // --- Fields of the mechanics (every one starts zero, false or empty) ---
@@ -123,6 +126,9 @@ public:
     bw::Vec2 dishTouchStart;
     bool isDishTouched = false;
 
+    // Knife cut: the knife's tag counts the cuts (knife_cut.h).
+    bw::Sprite* knifeSprite = nullptr;
+
     // The animated tap hint hand (oven, and steps that point at taps).
     bw::Sprite* tapHintHand = nullptr;
 
@@ -143,6 +149,7 @@ protected:
     EggCrack& addEggCrack(const EggCrackDef& def);
     SpoonTransfer& addSpoonTransfer(const SpoonTransferDef& def);
     Oven& addOven(const OvenDef& def);
+    KnifeCut& addKnifeCut(const KnifeCutDef& def);
     // Any other mechanic of the step's own (a knife cut, a lid cover).
     template <class M, class... Args>
     M& addMechanic(Args&&... args) {
@@ -191,6 +198,7 @@ private:
     EggCrack* eggCrack_ = nullptr;
     SpoonTransfer* spoonTransfer_ = nullptr;
     Oven* oven_ = nullptr;
+    KnifeCut* knifeCut_ = nullptr;
 };
 
 // One mechanic of a step: it keeps its definition and acts on the step's

@@ -8,6 +8,7 @@
 #include "recipes/mechanics/cooking_step.h"
 #include "recipes/mechanics/egg_crack.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/knife_cut.h"
 #include "recipes/mechanics/oven.h"
 #include "recipes/mechanics/spoon_transfer.h"
 #include "recipes/mechanics/stove.h"
@@ -45,6 +46,7 @@ public:
     // The building blocks, for the builders.
     using CookingStep::addEggCrack;
     using CookingStep::addFryParticle;
+    using CookingStep::addKnifeCut;
     using CookingStep::addOilPourAnim;
     using CookingStep::addOven;
     using CookingStep::addPanLayer;
