@@ -1,9 +1,11 @@
 // One 768 x 1024 frame: a scene of 4 full-screen sprites and 200 sprites of
 // 64 to 256 pixels a side, rotated, scaled and semi-transparent. The same composites
 // are done by pixman (bilinear, OVER, a solid mask for the opacity) as the
-// reference; the ratio counter is our time over pixman's. Pixman works on
-// a8r8g8b8 (its fastest paths; alpha sits in the same byte as ours, so the
-// cost is that of our RGBA).
+// reference; the ratio counter is our time on one core over pixman's. Pixman
+// works on a8r8g8b8 (its fastest paths; alpha sits in the same byte as ours,
+// so the cost is that of our RGBA). The second peer is SDL2's software
+// renderer drawing the sprites as textured triangles (SDL_RenderGeometry,
+// blended, into a software surface); ratio_sdl is our time over its.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -13,8 +15,13 @@
 #include <cstdint>
 #include <vector>
 
+#if BW_BENCH_SDL2
+#include <SDL.h>
+#endif
+
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/worker_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 
@@ -195,13 +202,71 @@ struct PixmanFrame {
     }
 };
 
+#if BW_BENCH_SDL2
+// The same sprites through SDL2's software renderer, in its y-down space.
+struct SdlFrame {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::vector<SDL_Texture*> textures;
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_Vertex corners[4];
+    };
+    std::vector<Quad> quads;
+
+    SdlFrame() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return;
+        for (const auto& t : frame().textures) {
+            SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                     t->getPixelsWide(), t->getPixelsHigh());
+            SDL_UpdateTexture(texture, nullptr, t->getPixels().data(), t->getPixelsWide() * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            textures.push_back(texture);
+        }
+        for (const SpriteDraw& s : frame().sprites) {
+            Quad q;
+            q.texture = textures[std::size_t(s.texture)];
+            const bw::AffineTransform& m = s.transform;
+            for (int corner = 0; corner < 4; ++corner) {
+                const float nx = s.quad.offset.x + ((corner & 1) ? s.quad.size.width : 0);
+                const float ny = s.quad.offset.y + ((corner & 2) ? s.quad.size.height : 0);
+                SDL_Vertex& v = q.corners[corner];
+                v.position = {m.a * nx + m.c * ny + m.tx, kHeight - (m.b * nx + m.d * ny + m.ty)};
+                v.color = {255, 255, 255, s.quad.opacity};
+                // Node y up, texture rows down.
+                v.tex_coord = {(corner & 1) ? 1.0f : 0.0f, (corner & 2) ? 0.0f : 1.0f};
+            }
+            quads.push_back(q);
+        }
+    }
+    ~SdlFrame() {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    bool ready() const { return renderer != nullptr; }
+
+    void render() {
+        static const int indices[6] = {0, 1, 2, 1, 3, 2};
+        for (const Quad& q : quads) SDL_RenderGeometry(renderer, q.texture, q.corners, 4, indices, 6);
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+};
+#endif
+
+// Arg: render bands (1: one core; 0: bands for every core).
 void BM_RenderFrame(benchmark::State& state) {
+    bw::setRenderBands(int(state.range(0)));
     bw::RenderTarget target;
     target.resize(kWidth, kHeight);
     bw::Renderer renderer;
     for (auto _ : state) renderOurs(renderer, target);
+    bw::setRenderBands(0);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanFrame(benchmark::State& state) {
     PixmanFrame pixman;
@@ -209,23 +274,54 @@ void BM_PixmanFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMillisecond);
 
-// Both in one run, alternating, best of each: ratio = ours / pixman.
+#if BW_BENCH_SDL2
+void BM_SdlSoftwareFrame(benchmark::State& state) {
+    SdlFrame sdl;
+    if (!sdl.ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) sdl.render();
+}
+BENCHMARK(BM_SdlSoftwareFrame)->Unit(benchmark::kMillisecond);
+#endif
+
+// All in one run, alternating, best of each: ratio = ours on one core over
+// pixman, ratio_sdl = ours on one core over SDL2's software renderer,
+// cores_speedup = ours on one core over ours on all cores.
 void BM_RenderFrameVsPixman(benchmark::State& state) {
     bw::RenderTarget target;
     target.resize(kWidth, kHeight);
     bw::Renderer renderer;
     PixmanFrame pixman;
+#if BW_BENCH_SDL2
+    SdlFrame sdl;
+#endif
     using Clock = std::chrono::steady_clock;
-    double bestOurs = 1e30, bestPixman = 1e30;
+    auto millis = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    double bestOurs = 1e30, bestAllCores = 1e30, bestPixman = 1e30, bestSdl = 1e30;
     for (auto _ : state) {
+        bw::setRenderBands(1);
         auto t0 = Clock::now();
         renderOurs(renderer, target);
         auto t1 = Clock::now();
         pixman.render();
         auto t2 = Clock::now();
-        bestOurs = std::min(bestOurs, std::chrono::duration<double, std::milli>(t1 - t0).count());
-        bestPixman = std::min(bestPixman, std::chrono::duration<double, std::milli>(t2 - t1).count());
+        bw::setRenderBands(0);
+        renderOurs(renderer, target);
+        auto t3 = Clock::now();
+#if BW_BENCH_SDL2
+        if (sdl.ready()) sdl.render();
+#endif
+        auto t4 = Clock::now();
+        bestOurs = std::min(bestOurs, millis(t0, t1));
+        bestPixman = std::min(bestPixman, millis(t1, t2));
+        bestAllCores = std::min(bestAllCores, millis(t2, t3));
+        bestSdl = std::min(bestSdl, millis(t3, t4));
     }
+    bw::setRenderBands(1);
     // Both pictures should agree but for edge pixels and rounding.
     std::fill(target.pixels.begin(), target.pixels.end(), 0);
     std::fill(pixman.pixels.begin(), pixman.pixels.end(), 0u);
@@ -240,8 +336,17 @@ void BM_RenderFrameVsPixman(benchmark::State& state) {
         }
     state.counters["mean_abs_diff"] = difference / (double(kWidth) * kHeight * 4);
     state.counters["brimwhisk_ms"] = bestOurs;
+    state.counters["all_cores_ms"] = bestAllCores;
+    state.counters["cores_speedup"] = bestOurs / bestAllCores;
     state.counters["pixman_ms"] = bestPixman;
     state.counters["ratio"] = bestOurs / bestPixman;
+#if BW_BENCH_SDL2
+    if (sdl.ready()) {
+        state.counters["sdl_ms"] = bestSdl;
+        state.counters["ratio_sdl"] = bestOurs / bestSdl;
+    }
+#endif
+    bw::setRenderBands(0);
 }
 BENCHMARK(BM_RenderFrameVsPixman)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -80,24 +80,17 @@ Viewport Window::windowViewport() const {
 
 void Window::present(const bw::RenderTarget& frame) {
     if (!texture_ || frame.width != int(visible_.width) || frame.height != int(visible_.height)) return;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        // Frames are opaque (cleared to black), so premultiplied equals
-        // straight; rows run bottom to top in the frame.
-        const std::size_t row = std::size_t(frame.width) * 4;
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * std::size_t(pitch),
-                        &frame.pixels[std::size_t(frame.height - 1 - y) * row], row);
-        SDL_UnlockTexture(texture_);
-    }
+    // Frames are opaque (cleared to black), so premultiplied equals
+    // straight. Rows run bottom to top in the frame: uploaded as they are in
+    // one copy and turned upright by the flip of the copy to the screen.
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Viewport fit = fitKeepingAspect(outW, outH, frame.width, frame.height);
     const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderCopyEx(renderer_, texture_, nullptr, &target, 0.0, nullptr, SDL_FLIP_VERTICAL);
     SDL_RenderPresent(renderer_);
 }
 

@@ -1,0 +1,114 @@
+// The heaviest scene of the game (the one with the most nodes among those
+// listed below) with a praise burst running, drawn as the host draws a
+// 768 x 1024 frame: on one core, and in bands on all of them.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/admob_helper.h"
+#include "app/globals.h"
+#include "common/base_screen.h"
+#include "engine/base/reset.h"
+#include "engine/director/director.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/frame.h"
+#include "engine/render/worker_pool.h"
+#include "engine/scene/scene.h"
+#include "frontend/loading_screen.h"
+#include "serving/eating_screen.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct SceneEntry {
+    const char* name;
+    bw::Scene* (*create)();
+};
+
+// Every scene of the game; add each recipe step here as it comes.
+const std::vector<SceneEntry>& gameScenes() {
+    static const std::vector<SceneEntry> scenes = {
+        {"loading", &LoadingScreen::createScene},
+        {"eating", &EatingScreen::createScene},
+    };
+    return scenes;
+}
+
+int countNodes(const bw::Node* node) {
+    int n = 1;
+    for (const bw::Node* child : node->getChildren()) n += countNodes(child);
+    return n;
+}
+
+BaseScreen* screenOf(bw::Node* node) {
+    if (auto* screen = dynamic_cast<BaseScreen*>(node)) return screen;
+    for (bw::Node* child : node->getChildren())
+        if (BaseScreen* screen = screenOf(child)) return screen;
+    return nullptr;
+}
+
+// A fresh game on a 768 x 1024 screen with its own writable directory.
+void freshGame() {
+    resetGameGlobalsForTests();
+    AdmobHelper::setActivityClassForTests("");
+    bw::resetEngineForTests();
+    static const std::string writable = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brimwhisk-bench-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return made ? std::string(made) + "/" : std::string();
+    }();
+    bw::FileUtils::getInstance()->setWritablePath(writable);
+    bw::Director::getInstance()->setVisibleSize(bw::Size(768, 1024));
+}
+
+// Runs the scene for a second, as a player sees it once it has settled.
+bw::Scene* stage(const SceneEntry& entry) {
+    freshGame();
+    bw::Director* director = bw::Director::getInstance();
+    bw::Scene* scene = entry.create();
+    director->runWithScene(scene);
+    for (int i = 0; i < 60; ++i) director->tick(kFrame);
+    return scene;
+}
+
+struct Heaviest {
+    SceneEntry entry{};
+    int nodes = 0;
+};
+
+Heaviest heaviest() {
+    Heaviest best;
+    for (const SceneEntry& entry : gameScenes()) {
+        const int nodes = countNodes(stage(entry));
+        if (nodes > best.nodes) best = {entry, nodes};
+    }
+    return best;
+}
+
+void BM_HeaviestSceneFrame(benchmark::State& state) {
+    const Heaviest scene = heaviest();
+    bw::Scene* running = stage(scene.entry);
+    // The praise burst at the centre, half a second into its stars.
+    if (BaseScreen* screen = screenOf(running)) screen->DelayParticle(1, screen, bw::Vec2(384, 512));
+    for (int i = 0; i < 30; ++i) bw::Director::getInstance()->tick(kFrame);
+    const int nodes = countNodes(running);
+    bw::setRenderBands(int(state.range(0)));
+    bw::RenderTarget frame;
+    for (auto _ : state) {
+        bw::renderFrame(frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    state.SetLabel(std::string(scene.entry.name) + (state.range(0) == 1 ? ", one core" : ", all cores"));
+    state.counters["nodes"] = nodes;
+    bw::setRenderBands(0);
+    bw::resetEngineForTests();
+    resetGameGlobalsForTests();
+}
+// 1: one band on the calling thread; 0: bands for every core.
+BENCHMARK(BM_HeaviestSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
