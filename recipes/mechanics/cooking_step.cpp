@@ -38,6 +38,10 @@ bw::Rect CookingStep::at(const DesignRect& r) const {
     return {lo, bw::Size(hi.x - lo.x, hi.y - lo.y)};
 }
 
+bool CookingStep::takesTouches() const {
+    return touchListener && touchListener->isEnabled() && !(bgSprite && bgSprite->getNumberOfRunningActions() > 0);
+}
+
 bool CookingStep::carry(bw::Node* held, const DesignRect& zone) {
     if (!held) return false;
     held->setPosition(touchPoint);
@@ -162,7 +166,7 @@ bw::ParticleSystemQuad* CookingStep::addParticleChild(bw::Node* parent, const st
     if (!textureImage.empty()) {
         auto* holder = bw::Sprite::create(textureImage);
         holder->setPosition(kHolderXY, kHolderXY);
-        addChild(holder);
+        addChild(holder, 1);
         particle->setTexture(holder->getTexture());
     }
     parent->addChild(particle);

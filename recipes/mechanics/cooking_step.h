@@ -72,6 +72,10 @@ public:
     // The same at a point given directly (rotation as given).
     void pointAtPoint(const bw::Vec2& position, int rotation = 180);
 
+    // A touch would reach the mechanics now: input is on and the touch
+    // guard does not hold (what a player or a scripted cook waits for).
+    bool takesTouches() const;
+
     // Puts the held node at touchPoint; true when its bounding box then
     // meets the rectangle (the drop).
     bool carry(bw::Node* held, const DesignRect& zone);

@@ -13,11 +13,8 @@ class ChainTest : public MechanicsTest {
 protected:
     // Ticks until the step takes touches again (at most `seconds`).
     void waitForInput(float seconds = 10) {
-        for (float t = 0; t < seconds && !(inputOn() && step->bgSprite->getNumberOfRunningActions() == 0);
-             t += kFrame) {
-            tickFrames(1);
-        }
-        ASSERT_TRUE(inputOn());
+        for (float t = 0; t < seconds && !step->takesTouches(); t += kFrame) tickFrames(1);
+        ASSERT_TRUE(step->takesTouches());
     }
     // Waits until item i stands still on screen.
     void waitForItem(int i) {
