@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,6 @@
 namespace bw {
 namespace {
 
-// Larger files are refused rather than read into memory.
-constexpr long long kMaxReadBytes = 256LL * 1024 * 1024;
 // A write goes to "<target>.tmp.XXXXXX" first (mkstemp fills the X's).
 constexpr const char* kTempInfix = ".tmp.";
 constexpr std::size_t kTempSuffixLength = 6;
@@ -32,6 +31,16 @@ bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
 std::string parentDirectory(const std::string& path) {
@@ -52,8 +61,7 @@ bool makeDirectories(const std::string& dir) {
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
-    struct stat st;
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return isDirectory(dir);
 }
 
 std::string defaultWritablePath() {
@@ -61,6 +69,23 @@ std::string defaultWritablePath() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return withTrailingSlash(data) + "brimwhisk/";
     if (const char* home = std::getenv("HOME"); home && *home) return withTrailingSlash(home) + ".local/share/brimwhisk/";
     return "/tmp/brimwhisk/";
+}
+
+// A new temporary file next to `target`, locked for as long as it is open so
+// that a clean-up of unfinished writes (in this process or another) leaves
+// it alone. -1 on failure, errno set.
+int createLockedTemporary(const std::string& target, std::string& temp) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temp = target + kTempInfix + std::string(kTempSuffixLength, 'X');
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st;
+        // A clean-up may have taken it between its creation and the lock.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -78,6 +103,53 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+FileUtils::ReadStatus FileUtils::readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out,
+                                                 std::string& error) {
+    out.clear();
+    // Non-blocking, so that a FIFO without a writer cannot hold the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: part of the path is not a directory.
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
+        error = std::strerror(errno);
+        return ReadStatus::kFailed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return ReadStatus::kNotRegular;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return ReadStatus::kTooLarge;
+    }
+    out.reserve(std::size_t(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            out.clear();
+            return ReadStatus::kFailed;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + std::size_t(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            out.clear();
+            return ReadStatus::kTooLarge;
+        }
+        out.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return ReadStatus::kOk;
+}
+
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
     static bool hooked = [] {
@@ -88,11 +160,26 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-FileUtils::FileUtils() : writablePath_(defaultWritablePath()), searchPaths_{BW_SOURCE_DIR "/assets/"} {}
+FileUtils::FileUtils() : writablePath_(defaultWritablePath()), searchPaths_{BW_SOURCE_DIR "/assets/"} {
+    writableSeen_ = isDirectory(writablePath_);
+}
+
+FileUtils::FileUtils(const FileUtils& other)
+    : writablePath_(other.writablePath_), searchPaths_(other.searchPaths_), writableSeen_(other.writableSeen_.load()) {}
+
+FileUtils& FileUtils::operator=(const FileUtils& other) {
+    writablePath_ = other.writablePath_;
+    searchPaths_ = other.searchPaths_;
+    writableSeen_ = other.writableSeen_.load();
+    return *this;
+}
 
 std::string FileUtils::getWritablePath() const { return writablePath_; }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withTrailingSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = withTrailingSlash(dir);
+    writableSeen_ = isDirectory(writablePath_);
+}
 
 void FileUtils::addSearchPath(const std::string& dir, bool front) {
     std::string path = withTrailingSlash(dir);
@@ -113,7 +200,7 @@ const std::vector<std::string>& FileUtils::getSearchPaths() const { return searc
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return std::string();
-    if (isAbsolute(name)) return name;
+    if (isAbsolute(name)) return isRegularFile(name) ? name : std::string();
     for (const auto& dir : searchPaths_) {
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return candidate;
@@ -129,36 +216,26 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
-    std::vector<std::uint8_t> data;
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) return data;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return data;
-    struct stat st;
-    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
-        return data;
-    }
-    if (st.st_size > kMaxReadBytes) {
-        log("FileUtils: %s is too large to read (%lld bytes)", path.c_str(), static_cast<long long>(st.st_size));
-        std::fclose(file);
-        return data;
-    }
-    data.resize(std::size_t(st.st_size));
-    std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
-    if (std::ferror(file)) {
-        log("FileUtils: read error on %s", path.c_str());
-        data.clear();
-    } else {
-        data.resize(got);
-    }
-    std::fclose(file);
-    return data;
+    std::string text = getStringFromFile(name);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::vector<std::uint8_t> data = getDataFromFile(name);
-    return std::string(data.begin(), data.end());
+    std::string text;
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return text;
+    std::string error;
+    switch (readRegularFile(path, kMaxReadBytes, text, error)) {
+        case ReadStatus::kOk:
+        case ReadStatus::kMissing:
+            break;
+        case ReadStatus::kNotRegular:
+        case ReadStatus::kTooLarge:
+        case ReadStatus::kFailed:
+            log("FileUtils: cannot read %s: %s", path.c_str(), error.c_str());
+            break;
+    }
+    return text;
 }
 
 std::string FileUtils::resolveWritePath(const std::string& path) const {
@@ -183,13 +260,10 @@ bool FileUtils::writeBytesToFile(const std::uint8_t* data, std::size_t size, con
         log("FileUtils: cannot write to an empty file name");
         return false;
     }
-    std::string dir = parentDirectory(target);
-    if (!makeDirectories(dir)) {
-        log("FileUtils: cannot create directory %s: %s", dir.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::string temp = target + kTempInfix + std::string(kTempSuffixLength, 'X');
-    int fd = ::mkstemp(temp.data());
+    if (!prepareDirectoryFor(target)) return false;
+    const std::string dir = parentDirectory(target);
+    std::string temp;
+    int fd = createLockedTemporary(target, temp);
     if (fd < 0) {
         log("FileUtils: cannot create a temporary file for %s: %s", target.c_str(), std::strerror(errno));
         return false;
@@ -197,16 +271,15 @@ bool FileUtils::writeBytesToFile(const std::uint8_t* data, std::size_t size, con
     ::fchmod(fd, 0644);
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
+    // Renamed while still open, so the lock covers the file until it has
+    // its real name.
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
     }
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
     if (!ok) {
-        ::unlink(temp.c_str());
         log("FileUtils: writing %s failed: %s", target.c_str(), std::strerror(savedErrno));
         return false;
     }
@@ -215,6 +288,34 @@ bool FileUtils::writeBytesToFile(const std::uint8_t* data, std::size_t size, con
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileUtils::prepareDirectoryFor(const std::string& target) const {
+    const std::string dir = parentDirectory(target);
+    const std::string writable = withoutTrailingSlash(writablePath_);
+    const bool underWritable =
+        !writablePath_.empty() && target.compare(0, writablePath_.size(), writablePath_) == 0;
+    if (underWritable) {
+        if (!isDirectory(writable)) {
+            // Deleted while in use (data cleared, a test's folder removed):
+            // making it again would bring back a partial state.
+            if (writableSeen_) {
+                log("FileUtils: the writable directory %s has gone; %s is not written", writable.c_str(),
+                    target.c_str());
+                return false;
+            }
+            if (!makeDirectories(writable)) {
+                log("FileUtils: cannot create directory %s: %s", writable.c_str(), std::strerror(errno));
+                return false;
+            }
+        }
+        writableSeen_ = true;
+    }
+    if (!makeDirectories(dir)) {
+        log("FileUtils: cannot create directory %s: %s", dir.c_str(), std::strerror(errno));
+        return false;
     }
     return true;
 }
@@ -241,9 +342,18 @@ int FileUtils::removeUnfinishedWrites(const std::string& path) const {
     ::closedir(listing);
     int removed = 0;
     for (const std::string& leftover : leftovers) {
-        if (!isRegularFile(leftover) || ::unlink(leftover.c_str()) != 0) continue;
-        log("FileUtils: removed unfinished write %s", leftover.c_str());
-        ++removed;
+        int fd = ::open(leftover.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        // A writer holds its temporary file's lock until the rename.
+        const bool unfinished = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                                ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(leftover.c_str(), &named) == 0 &&
+                                named.st_ino == held.st_ino && named.st_dev == held.st_dev;
+        if (unfinished && ::unlink(leftover.c_str()) == 0) {
+            log("FileUtils: removed unfinished write %s", leftover.c_str());
+            ++removed;
+        }
+        ::close(fd);
     }
     return removed;
 }

@@ -93,6 +93,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     resetEngineForTests();
+    // A late write lands in the process's folder (removed at exit), never
+    // in the user's.
+    FileUtils::getInstance()->setWritablePath(processWritableDir().path());
     processWritableDir().empty();
 }
 

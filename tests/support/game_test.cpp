@@ -59,8 +59,13 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     bw::resetEngineForTests();
     resetGameGlobalsForTests();
+    if (writableDir.empty()) return;
+    // The writable directory stays this test's folder, now gone: a write
+    // that comes after the test (a late completion) fails with a log line
+    // instead of making the folder again or landing in the user's folder.
+    bw::FileUtils::getInstance()->setWritablePath(writableDir);
     std::error_code ignored;
-    if (!writableDir.empty()) std::filesystem::remove_all(writableDir, ignored);
+    std::filesystem::remove_all(writableDir, ignored);
 }
 
 void GameTest::setVisibleSize(float width, float height) {

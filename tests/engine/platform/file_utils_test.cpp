@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -12,8 +16,11 @@
 
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
-#include "support/engine_test.h"
+#include "engine/image/image.h"
 #include "engine/platform/file_utils.h"
+#include "engine/render/texture.h"
+#include "support/engine_test.h"
+#include "support/fifo_in_place.h"
 
 namespace {
 
@@ -160,6 +167,68 @@ TEST_F(FileUtilsTest, CreatesTheWritableDirectoryOnFirstWrite) {
     EXPECT_EQ(files()->getStringFromFile(dir_ + "deep/er/dir/RenderedImage.jpg"), "1");
 }
 
+// A writable directory deleted while in use (data cleared, a test's folder
+// removed) is not made again by a late write, whatever path form it takes.
+TEST_F(FileUtilsTest, AWritableDirectoryDeletedInUseIsNotMadeAgain) {
+    const std::string writable = dir_ + "writable";
+    ASSERT_TRUE(files()->writeStringToFile("{}", "moregame.json"));
+    (void)std::system(("rm -rf '" + writable + "'").c_str());
+    bw::startLogCapture();
+    for (const std::string& path : {std::string("bannerFile.json"), writable + "/webPoster1.png",
+                                    std::string("sub/RenderedImage.jpg")}) {
+        EXPECT_FALSE(files()->writeStringToFile("late", path)) << path;
+        EXPECT_FALSE(::access(writable.c_str(), F_OK) == 0) << path;
+    }
+    EXPECT_TRUE(bw::logContains("the writable directory " + writable + " has gone"));
+    bw::stopLogCapture();
+    // Outside the writable directory folders are still made.
+    EXPECT_TRUE(files()->writeStringToFile("1", dir_ + "elsewhere/shot.png"));
+    // Set again, it is a new directory, made on the first write.
+    files()->setWritablePath(writable);
+    EXPECT_TRUE(files()->writeStringToFile("{}", "moregame.json"));
+}
+
+// Something that is not a regular file where a file is expected reads as
+// missing, at once: a FIFO without a writer, a device, a folder.
+TEST_F(FileUtilsTest, SpecialFilesReadAsMissingWithoutBlocking) {
+    const std::string assets = dir_ + "assets_a/";
+    bw::test::FifoInPlace fifo(assets + "fifo.png");
+    ASSERT_TRUE(fifo.made());
+    ASSERT_EQ(::symlink("/dev/zero", (assets + "device.png").c_str()), 0);
+    ASSERT_EQ(::mkdir((assets + "folder.png").c_str(), 0755), 0);
+    bw::TextureCache* cache = bw::TextureCache::getInstance();
+    for (const std::string name : {"fifo.png", "device.png", "folder.png"}) {
+        SCOPED_TRACE(name);
+        for (const std::string& form : {name, assets + name}) {
+            EXPECT_FALSE(files()->isFileExist(form));
+            EXPECT_EQ(files()->fullPathForFilename(form), "");
+            EXPECT_TRUE(files()->getDataFromFile(form).empty());
+            EXPECT_EQ(files()->getStringFromFile(form), "");
+            bw::Image image;
+            EXPECT_FALSE(image.initWithImageFile(form));
+        }
+        std::string text, error;
+        EXPECT_EQ(bw::FileUtils::readRegularFile(assets + name, 1024, text, error),
+                  bw::FileUtils::ReadStatus::kNotRegular);
+        // The sprite's texture: a labelled placeholder.
+        bw::Texture2D* texture = cache->addImage(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isPlaceholder());
+    }
+    EXPECT_FALSE(fifo.unblockedAReader()) << "a read waited for a writer";
+}
+
+TEST_F(FileUtilsTest, AFileOverTheReadLimitReadsAsMissing) {
+    const std::string path = dir_ + "assets_a/big.json";
+    writeRaw(path, std::string(2048, 'x'));
+    std::string text, error;
+    EXPECT_EQ(bw::FileUtils::readRegularFile(path, 2047, text, error), bw::FileUtils::ReadStatus::kTooLarge);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(bw::FileUtils::readRegularFile(path, 2048, text, error), bw::FileUtils::ReadStatus::kOk);
+    EXPECT_EQ(text.size(), 2048u);
+    EXPECT_EQ(bw::FileUtils::readRegularFile(dir_ + "none", 10, text, error), bw::FileUtils::ReadStatus::kMissing);
+}
+
 }  // namespace
 
 namespace {
@@ -183,6 +252,41 @@ TEST_F(FileUtilsTest, RemovesOnlyTheUnfinishedWritesOfTheNamedFile) {
     EXPECT_EQ(files()->getStringFromFile("singlegame.json"), "{}");
     EXPECT_EQ(files()->removeUnfinishedWrites(dir + "singlegame.json"), 0);
     EXPECT_EQ(files()->removeUnfinishedWrites("missing_dir/singlegame.json"), 0);
+}
+
+// A temporary file that a live writer holds is not an unfinished write.
+TEST_F(FileUtilsTest, ATemporaryFileALiveWriterHoldsIsLeftAlone) {
+    const std::string temp = dir_ + "writable/UserDefault.json.tmp.Live01";
+    ASSERT_TRUE(files()->writeStringToFile("{}", "UserDefault.json"));
+    writeRaw(temp, "{\"half");
+    int held = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(files()->removeUnfinishedWrites("UserDefault.json"), 0);
+    EXPECT_TRUE(files()->isFileExist(temp));
+    ::close(held);  // the writer died
+    EXPECT_EQ(files()->removeUnfinishedWrites("UserDefault.json"), 1);
+    EXPECT_FALSE(files()->isFileExist(temp));
+}
+
+// A second process cleaning up while this one writes costs no write.
+TEST_F(FileUtilsTest, ACleanUpByAnotherProcessLosesNoWrite) {
+    constexpr int kWrites = 60;
+    ASSERT_TRUE(files()->writeStringToFile("0", "UserDefault.json"));
+    pid_t cleaner = ::fork();
+    ASSERT_GE(cleaner, 0);
+    if (cleaner == 0) {
+        // Until the parent's writes are done (it kills this process).
+        for (;;) files()->removeUnfinishedWrites("UserDefault.json");
+    }
+    int failed = 0;
+    for (int i = 1; i <= kWrites; ++i)
+        if (!files()->writeStringToFile(std::string(16 * 1024, 'a') + std::to_string(i), "UserDefault.json"))
+            ++failed;
+    ::kill(cleaner, SIGKILL);
+    ::waitpid(cleaner, nullptr, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(files()->getStringFromFile("UserDefault.json"), std::string(16 * 1024, 'a') + std::to_string(kWrites));
 }
 
 }  // namespace
