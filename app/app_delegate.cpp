@@ -56,13 +56,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     auto* store = bw::UserDefault::getInstance();
-    if (!store->getBoolForKey(settings::kIsFirstTime)) {
-        store->setIntegerForKey(settings::kPosterTurnIndex, 1);
-        store->setBoolForKey(settings::kIsSound, true);
-        store->setBoolForKey(settings::kIsFirstTime, true);
-    }
-    for (int item = 0; item < settings::kPlayVideoItems; ++item) {
-        store->setBoolForKey(settings::playVideoKey(item).c_str(), false);
+    {
+        // One write for all of them (each write is synced to disk).
+        bw::UserDefault::Batch defaults(store);
+        if (!store->getBoolForKey(settings::kIsFirstTime)) {
+            store->setIntegerForKey(settings::kPosterTurnIndex, 1);
+            store->setBoolForKey(settings::kIsSound, true);
+            store->setBoolForKey(settings::kIsFirstTime, true);
+        }
+        for (int item = 0; item < settings::kPlayVideoItems; ++item) {
+            store->setBoolForKey(settings::playVideoKey(item).c_str(), false);
+        }
     }
 
     isAdActive = true;

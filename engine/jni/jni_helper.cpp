@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
+#include "engine/base/utf8.h"
 
 namespace bw {
 namespace {
@@ -24,8 +25,6 @@ const bool registered = [] {
     registerResetHook(800, [] { JniHelper::resetForTests(); });
     return true;
 }();
-
-constexpr char16_t kReplacement = 0xFFFD;
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -111,51 +110,10 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
 std::u16string JniHelper::utf8ToUtf16(const std::string& bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            out += char16_t(b);
-            ++i;
-            continue;
-        }
-        // Lead byte: sequence length and the allowed range of the second
-        // byte (which rules out overlong forms, surrogates and > U+10FFFF).
-        int length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) { length = 2; cp = b & 0x1F; }
-        else if (b == 0xE0) { length = 3; cp = b & 0x0F; lo = 0xA0; }
-        else if (b >= 0xE1 && b <= 0xEC) { length = 3; cp = b & 0x0F; }
-        else if (b == 0xED) { length = 3; cp = b & 0x0F; hi = 0x9F; }
-        else if (b >= 0xEE && b <= 0xEF) { length = 3; cp = b & 0x0F; }
-        else if (b == 0xF0) { length = 4; cp = b & 0x07; lo = 0x90; }
-        else if (b >= 0xF1 && b <= 0xF3) { length = 4; cp = b & 0x07; }
-        else if (b == 0xF4) { length = 4; cp = b & 0x07; hi = 0x8F; }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        // Consume the longest valid prefix; a broken sequence becomes one
-        // replacement character and decoding resumes at the offending byte.
-        std::size_t j = i + 1;
-        bool complete = true;
-        for (int k = 1; k < length; ++k, ++j) {
-            const unsigned char lower = k == 1 ? lo : 0x80, upper = k == 1 ? hi : 0xBF;
-            if (j >= n || s[j] < lower || s[j] > upper) {
-                complete = false;
-                break;
-            }
-            cp = (cp << 6) | (s[j] & 0x3F);
-        }
-        if (!complete) {
-            out += kReplacement;
-            i = j;
-            continue;
-        }
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // A broken sequence becomes one replacement character.
+        decodeUtf8At(bytes, i, cp);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += char16_t(0xD800 + (cp >> 10));
@@ -163,7 +121,6 @@ std::u16string JniHelper::utf8ToUtf16(const std::string& bytes) {
         } else {
             out += char16_t(cp);
         }
-        i = j;
     }
     return out;
 }

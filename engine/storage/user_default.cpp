@@ -7,12 +7,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/base/log.h"
+#include "engine/base/utf8.h"
 #include "engine/base/reset.h"
 #include "engine/platform/file_utils.h"
 
@@ -29,38 +32,37 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-enum class ReadResult { kOk, kMissing, kUnreadable };
-
-ReadResult readWholeFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: part of the directory path is not a directory yet.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::kMissing;
-        error = errnoText();
-        return ReadResult::kUnreadable;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return ReadResult::kUnreadable;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errnoText();
-            ::close(fd);
-            return ReadResult::kUnreadable;
+// How deep `root` nests arrays and objects (a scalar is 0), walked without
+// recursion; stops counting past `limit`.
+int nestingDepth(const rapidjson::Value& root, int limit) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 0}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (value->IsArray() || value->IsObject()) {
+            ++depth;
+            if (depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+            if (value->IsArray()) {
+                for (const auto& element : value->GetArray()) pending.emplace_back(&element, depth);
+            } else {
+                for (const auto& member : value->GetObject()) pending.emplace_back(&member.value, depth);
+            }
         }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return ReadResult::kOk;
+    return deepest;
 }
+
+// Keys and strings as they can be stored; logs what had to change.
+std::string storable(const std::string& text, const char* what, const std::string& key) {
+    if (isValidUtf8(text)) return text;
+    log("UserDefault: the %s of key \"%s\" is not UTF-8; stored with U+FFFD for its invalid bytes", what,
+        replaceInvalidUtf8(key).c_str());
+    return replaceInvalidUtf8(text);
+}
+
+std::string storableKey(const std::string& key) { return isValidUtf8(key) ? key : storable(key, "name", key); }
 
 }  // namespace
 
@@ -72,6 +74,9 @@ struct UserDefault::Impl {
     bool dirty = false;
     // The damaged file could not be set aside: keep values in memory only.
     bool memoryOnly = false;
+    // Open batches, and whether a set inside them is still to be written.
+    int batchDepth = 0;
+    bool batchChanged = false;
 
     Impl() { values.SetObject(); }
 
@@ -107,17 +112,23 @@ struct UserDefault::Impl {
         FileUtils::getInstance()->removeUnfinishedWrites(path);
         std::string text;
         std::string error;
-        switch (readWholeFile(path, text, error)) {
-            case ReadResult::kMissing:
+        switch (FileUtils::readRegularFile(path, kMaxFileBytes, text, error)) {
+            case FileUtils::ReadStatus::kMissing:
                 return;
-            case ReadResult::kUnreadable:
+            case FileUtils::ReadStatus::kNotRegular:
+            case FileUtils::ReadStatus::kFailed:
                 setAside(path, "unreadable: " + error);
                 return;
-            case ReadResult::kOk:
+            case FileUtils::ReadStatus::kTooLarge:
+                setAside(path, error);
+                return;
+            case FileUtils::ReadStatus::kOk:
                 break;
         }
+        // Iterative: a deeply nested file must not overflow the stack.
         rapidjson::Document parsed;
-        parsed.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+        parsed.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
+                                                                                            text.size());
         if (parsed.HasParseError()) {
             setAside(path, format("not valid JSON at offset %zu: %s", parsed.GetErrorOffset(),
                                   rapidjson::GetParseError_En(parsed.GetParseError())));
@@ -125,6 +136,11 @@ struct UserDefault::Impl {
         }
         if (!parsed.IsObject()) {
             setAside(path, "not a JSON object");
+            return;
+        }
+        // Writing, comparing and copying values recurse: keep them shallow.
+        if (nestingDepth(parsed, kMaxDepth) > kMaxDepth) {
+            setAside(path, format("nested deeper than %d levels", kMaxDepth));
             return;
         }
         values.Swap(parsed);
@@ -147,15 +163,21 @@ struct UserDefault::Impl {
         memoryOnly = true;
     }
 
-    // Writes the whole store through FileUtils' atomic write.
-    bool save() {
-        if (memoryOnly) return false;
+    std::string serialized() const {
         rapidjson::StringBuffer buffer;
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         writer.SetIndent(' ', 2);
         values.Accept(writer);
+        return std::string(buffer.GetString(), buffer.GetSize());
+    }
+
+    // Writes the whole store through FileUtils' atomic write.
+    bool save() { return memoryOnly ? false : write(serialized()); }
+
+    bool write(const std::string& text) {
+        if (memoryOnly) return false;
         const std::string path = pathIn(loadedDir);
-        if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path)) {
+        if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
             log("UserDefault: could not write %s; the values stay in memory until a later write succeeds",
                 path.c_str());
             dirty = true;
@@ -170,18 +192,43 @@ struct UserDefault::Impl {
         return it == values.MemberEnd() ? nullptr : &it->value;
     }
 
-    // Stores the value and writes through when it changed.
+    // Stores the value (`key` already storable) and writes through when it
+    // changed, unless a batch holds the write back. A value that would make
+    // the file too large to read back is refused.
     void store(const std::string& key, rapidjson::Value&& value) {
         auto& allocator = values.GetAllocator();
-        auto it = values.FindMember(rapidjson::StringRef(key.data(), key.size()));
-        if (it != values.MemberEnd()) {
+        const auto name = rapidjson::StringRef(key.data(), key.size());
+        auto it = values.FindMember(name);
+        const bool existed = it != values.MemberEnd();
+        rapidjson::Value previous;
+        if (existed) {
             if (it->value == value && !dirty) return;
+            previous.CopyFrom(it->value, allocator);
             it->value = value;
         } else {
             values.AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator),
                              value, allocator);
         }
-        save();
+        std::string text = serialized();
+        if (text.size() > kMaxFileBytes) {
+            refuse(key);
+            if (existed) {
+                values.FindMember(name)->value = previous;
+            } else {
+                values.RemoveMember(name);
+            }
+            return;
+        }
+        if (batchDepth > 0) {
+            batchChanged = true;
+            return;
+        }
+        write(text);
+    }
+
+    static void refuse(const std::string& key) {
+        log("UserDefault: the value of key \"%s\" is not stored: the settings file would be larger than %zu bytes",
+            key.c_str(), kMaxFileBytes);
     }
 };
 
@@ -207,54 +254,66 @@ void UserDefault::resetForTests() {
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    const rapidjson::Value* v = impl_->find(key);
+    const rapidjson::Value* v = impl_->find(storableKey(key));
     return v && v->IsBool() ? v->GetBool() : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    const rapidjson::Value* v = impl_->find(key);
+    const rapidjson::Value* v = impl_->find(storableKey(key));
     return v && v->IsInt() ? v->GetInt() : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    const rapidjson::Value* v = impl_->find(key);
+    const rapidjson::Value* v = impl_->find(storableKey(key));
     return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : defaultValue;
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    impl_->store(key, rapidjson::Value(value));
+    impl_->store(storableKey(key), rapidjson::Value(value));
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    impl_->store(key, rapidjson::Value(value));
+    impl_->store(storableKey(key), rapidjson::Value(value));
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    rapidjson::Value text(value.data(), static_cast<rapidjson::SizeType>(value.size()),
-                          impl_->values.GetAllocator());
-    impl_->store(key, std::move(text));
+    const std::string name = storableKey(key);
+    // Refused before it is copied into the store's memory.
+    if (name.size() + value.size() > kMaxFileBytes) {
+        Impl::refuse(name);
+        return;
+    }
+    const std::string text = storable(value, "value", key);
+    impl_->store(name, rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()),
+                                        impl_->values.GetAllocator()));
 }
 
 bool UserDefault::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    return impl_->find(key) != nullptr;
+    return impl_->find(storableKey(key)) != nullptr;
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->ensureLoaded();
-    if (impl_->values.RemoveMember(rapidjson::StringRef(key.data(), key.size()))) impl_->save();
+    const std::string name = storableKey(key);
+    if (!impl_->values.RemoveMember(rapidjson::StringRef(name.data(), name.size()))) return;
+    if (impl_->batchDepth > 0) {
+        impl_->batchChanged = true;
+    } else {
+        impl_->save();
+    }
 }
 
 bool UserDefault::flush() {
@@ -262,6 +321,23 @@ bool UserDefault::flush() {
     impl_->ensureLoaded();
     if (impl_->memoryOnly) return false;
     return impl_->dirty ? impl_->save() : true;
+}
+
+UserDefault::Batch::Batch(UserDefault* store) : store_(store) { store_->beginBatch(); }
+
+UserDefault::Batch::~Batch() { store_->endBatch(); }
+
+void UserDefault::beginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++impl_->batchDepth;
+}
+
+void UserDefault::endBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A reset for tests in between leaves no batch open.
+    if (impl_->batchDepth == 0 || --impl_->batchDepth > 0 || !impl_->batchChanged) return;
+    impl_->batchChanged = false;
+    impl_->save();
 }
 
 std::string UserDefault::filePath() {

@@ -9,15 +9,21 @@
 //   one. A set that stores the value already held writes nothing. A failed
 //   write is logged, the value stays in memory and the next set or flush()
 //   tries again.
-// - A damaged or unreadable file is renamed to "UserDefault.json.damaged-<n>"
-//   (never deleted), logged, and the store starts empty. If it cannot be
-//   set aside the store keeps its values in memory only, so the damaged file
-//   is not overwritten.
+// - A damaged or unreadable file (also one over kMaxFileBytes, one nested
+//   deeper than kMaxDepth, or a FIFO or device in its place) is renamed to
+//   "UserDefault.json.damaged-<n>" (never deleted), logged, and the store
+//   starts empty. If it cannot be set aside the store keeps its values in
+//   memory only, so the damaged file is not overwritten.
+// - What is written always reads back: keys and strings that are not
+//   well-formed UTF-8 are stored with U+FFFD in place of each bad sequence
+//   (logged), and a set that would make the file larger than
+//   kMaxFileBytes is refused (logged; the old value stays).
 // - Safe from any thread: one mutex guards the values and the file. The Java
 //   side's callbacks write it from their own thread.
 // - The file is read lazily, on first use and again whenever the writable
 //   directory has changed since it was read. The directory is set once at
 //   start (and by tests), not while another thread uses the store.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +36,23 @@ public:
     static UserDefault* getInstance();
 
     static constexpr const char* kFileName = "UserDefault.json";
+    // A settings file is small; anything larger is damage.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr int kMaxDepth = 32;
+
+    // While one lives, the sets made (on any thread) change the values at
+    // once but reach the file in one write, when the outermost batch ends:
+    // the defaults of a launch cost one write, not one each.
+    class Batch {
+    public:
+        explicit Batch(UserDefault* store = UserDefault::getInstance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefault* store_;
+    };
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -57,6 +80,8 @@ public:
 
 private:
     UserDefault();
+    void beginBatch();
+    void endBatch();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::mutex mutex_;

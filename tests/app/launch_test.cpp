@@ -1,7 +1,10 @@
 // Launch, surface attributes, lifecycle handlers and the native entry.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -46,6 +49,49 @@ TEST_F(LaunchTest, FirstLaunchWritesTheDefaultsAndNothingElse) {
     saved.Parse(text.c_str());
     ASSERT_TRUE(saved.IsObject()) << text;
     EXPECT_EQ(saved.MemberCount(), 3u + settings::kPlayVideoItems);
+}
+
+// Counts the settings file's writes in a folder: each lands by a rename.
+class SettingsWrites {
+public:
+    explicit SettingsWrites(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO);
+    }
+    ~SettingsWrites() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool watching() const { return fd_ >= 0; }
+    int count() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                auto* event = reinterpret_cast<inotify_event*>(p);
+                if (event->len > 0 && std::strcmp(event->name, bw::UserDefault::kFileName) == 0) ++count_;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+// The defaults and the cleared reward keys go to disk in one write, not
+// one (with its sync) per key.
+TEST_F(LaunchTest, ALaunchWritesTheSettingsFileAtMostOnce) {
+    SettingsWrites writes(writableDir);
+    ASSERT_TRUE(writes.watching());
+    launch();
+    EXPECT_EQ(writes.count(), 1) << "first launch";
+    store()->setBoolForKey(settings::playVideoKey(1).c_str(), true);
+    store()->setBoolForKey(settings::playVideoKey(7).c_str(), true);
+    const int before = writes.count();
+    launch();
+    EXPECT_EQ(writes.count() - before, 1) << "a launch after two rewards";
+    launch();
+    EXPECT_EQ(writes.count() - before, 1) << "a launch that changes nothing writes nothing";
 }
 
 TEST_F(LaunchTest, SecondLaunchKeepsThePlayersChoices) {

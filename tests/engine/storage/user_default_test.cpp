@@ -1,8 +1,10 @@
 // The settings store on a real file: write-through, reloads, atomic writes,
 // damaged files set aside, and two threads at once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/storage/user_default.h"
 #include "support/engine_test.h"
+#include "support/fifo_in_place.h"
 
 namespace {
 
@@ -128,6 +131,20 @@ TEST_F(UserDefaultTest, StoringTheValueAlreadyHeldWritesNothing) {
     EXPECT_NE(inode(), first) << "a changed value is renamed into place";
 }
 
+// Another instance's write in progress is not a leftover.
+TEST_F(UserDefaultTest, ATemporaryFileOfALiveWriterIsLeftAlone) {
+    const std::string temp = path() + ".tmp.Live01";
+    store()->setIntegerForKey("getPosterTurnIndex", 3);
+    writeFile(temp, "{\"getPosterTurnIndex\": 4");
+    int held = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    reload();
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
+    EXPECT_TRUE(fs::exists(temp));
+    ::close(held);
+}
+
 TEST_F(UserDefaultTest, ALeftoverTemporaryFileFromAKilledWriteIsIgnored) {
     store()->setIntegerForKey("getPosterTurnIndex", 3);
     // A write that was killed before its rename: a torn temporary file.
@@ -153,6 +170,11 @@ TEST_F(UserDefaultTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         {"trailing garbage", "{\"isSound\": true} x"},
         {"invalid utf-8", "{\"webPosterGameLink1\": \"\xff\xfe\"}"},
         {"binary", std::string("\x00\x01\x02\x89PNG", 8)},
+        // Deep enough to overflow the stack of a recursive parse.
+        {"nested 100000 deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"nested past the depth bound",
+         "{\"a\": " + std::string(bw::UserDefault::kMaxDepth, '[') + std::string(bw::UserDefault::kMaxDepth, ']') + "}"},
+        {"over the size cap", "{\"pad\": \"" + std::string(bw::UserDefault::kMaxFileBytes, 'x') + "\"}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +197,111 @@ TEST_F(UserDefaultTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 1);
         EXPECT_TRUE(onDisk().IsObject());
     }
+}
+
+TEST_F(UserDefaultTest, AFileNestedWithinTheBoundIsKept) {
+    const int depth = bw::UserDefault::kMaxDepth - 1;
+    writeFile(path(), "{\"isSound\": true, \"a\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+    store()->setIntegerForKey("getPosterTurnIndex", 2);
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+    EXPECT_FALSE(fs::exists(path() + ".damaged-1"));
+}
+
+// Whatever it is given, the store writes a file it reads back whole: text
+// that is not UTF-8 is kept with U+FFFD for each bad sequence.
+TEST_F(UserDefaultTest, StringsThatAreNotUtf8AreStoredSoTheFileReadsBack) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const std::string validEdges =
+        "\xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF";
+    struct Case {
+        const char* name;
+        std::string given, stored;
+    };
+    const std::vector<Case> cases = {
+        {"stray byte", "https://play.google.com/\xff?id=1", "https://play.google.com/" + r + "?id=1"},
+        {"cut two-byte sequence at the end", "caf\xC3", "caf" + r},
+        {"cut three-byte sequence", "\xE2\x82x", r + "x"},
+        {"overlong slash", "\xC0\xAF", r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"lone continuation bytes", "\x80\xBF", r + r},
+        {"valid edges", validEdges, validEdges},
+    };
+    store()->setBoolForKey("isSound", true);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        store()->setStringForKey("webPosterGameLink" + std::to_string(i + 1), cases[i].given);
+    store()->setStringForKey("key\xff", "value");
+    reload();
+    EXPECT_FALSE(bw::logContains("damaged"));
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(store()->getStringForKey("webPosterGameLink" + std::to_string(i + 1)), cases[i].stored)
+            << cases[i].name;
+    EXPECT_EQ(store()->getStringForKey("key" + r), "value");
+    EXPECT_EQ(store()->getStringForKey("key\xff"), "value") << "the key is cleaned the same way when read";
+    EXPECT_TRUE(bw::logContains("is not UTF-8"));
+}
+
+// A value that would make the file larger than the store reads is refused;
+// the file keeps what it held.
+TEST_F(UserDefaultTest, ASetThatWouldOutgrowTheFileIsRefused) {
+    const std::size_t cap = bw::UserDefault::kMaxFileBytes;
+    store()->setStringForKey("webPosterGameLink1", "https://a.example/1");
+    store()->setStringForKey("webPosterGameLink2", std::string(cap / 2, 'a'));
+    for (const std::string& tooLong : {std::string(cap, 'x'), std::string(cap / 2, 'y')}) {
+        bw::startLogCapture();
+        store()->setStringForKey("webPosterGameLink1", tooLong);
+        EXPECT_TRUE(bw::logContains("is not stored"));
+        EXPECT_EQ(store()->getStringForKey("webPosterGameLink1"), "https://a.example/1");
+        store()->setStringForKey("webPosterGameLink3", tooLong);
+        EXPECT_FALSE(store()->hasKey("webPosterGameLink3"));
+    }
+    store()->setIntegerForKey("getPosterTurnIndex", 3);
+    reload();
+    EXPECT_EQ(store()->getStringForKey("webPosterGameLink1"), "https://a.example/1");
+    EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 3);
+    EXPECT_FALSE(bw::logContains("damaged"));
+}
+
+// A FIFO in the settings file's place is set aside at once; the open does
+// not wait for a writer.
+TEST_F(UserDefaultTest, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
+    bw::test::FifoInPlace fifo(path());
+    ASSERT_TRUE(fifo.made());
+    store()->setBoolForKey("isSound", true);
+    EXPECT_FALSE(fifo.unblockedAReader()) << "the store waited on the FIFO";
+    EXPECT_TRUE(bw::logContains("not a regular file"));
+    reload();
+    EXPECT_TRUE(store()->getBoolForKey("isSound"));
+}
+
+// Sets inside a batch reach the file in one write, when the outermost
+// batch ends; the values are there at once.
+TEST_F(UserDefaultTest, ABatchWritesItsSetsOnceAtItsEnd) {
+    store()->setBoolForKey("isFirstTime", true);
+    const std::string before = readFile(path());
+    {
+        bw::UserDefault::Batch batch;
+        for (int i = 0; i <= 100; ++i) store()->setBoolForKey("V4VC_PlayVideo" + std::to_string(i), false);
+        {
+            bw::UserDefault::Batch inner;
+            store()->setIntegerForKey("getPosterTurnIndex", 1);
+            store()->deleteValueForKey("isFirstTime");
+        }
+        EXPECT_EQ(readFile(path()), before) << "nothing written while a batch is open";
+        EXPECT_EQ(store()->getIntegerForKey("getPosterTurnIndex"), 1);
+        EXPECT_FALSE(store()->hasKey("isFirstTime"));
+    }
+    rapidjson::Document doc = onDisk();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc.MemberCount(), 102u);
+    EXPECT_FALSE(doc.HasMember("isFirstTime"));
+    // A batch that changes nothing writes nothing.
+    const std::string after = readFile(path());
+    { bw::UserDefault::Batch unchanged; store()->setIntegerForKey("getPosterTurnIndex", 1); }
+    EXPECT_EQ(readFile(path()), after);
 }
 
 TEST_F(UserDefaultTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
