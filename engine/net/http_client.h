@@ -9,8 +9,9 @@
 //
 // Success means the transfer finished with a 2xx status. Limits: connect
 // timeout 10 s, whole request 30 s, bodies over 8 MiB refused (the transfer
-// is aborted), at most 3 redirects, http and https only (also for
-// redirects), certificates and host names verified. Failures are logged.
+// is aborted), at most 3 redirects, http and https only (a request made
+// over https follows redirects to https only), certificates and host names
+// verified. Failures are logged.
 //
 // Engine thread only (send, cancel, the setters, shutdown). Shutdown, at
 // exit or through destroyInstance(), aborts the transfers in flight and

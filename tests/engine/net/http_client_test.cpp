@@ -230,6 +230,32 @@ TEST_F(HttpClientTest, MoreRequestsThanParallelTransfersAllComplete) {
     }
 }
 
+// A server that holds every answer sees no more than the parallel limit of
+// requests at once; the rest wait their turn and all complete.
+TEST_F(HttpClientTest, NoMoreThanTheParallelLimitAreOpenAtOnce) {
+    constexpr int kLimit = HttpClient::kMaxParallel;
+    constexpr int kCount = 3 * kLimit;
+    LoopbackResponse held;
+    held.hold = true;
+    held.body = "late";
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (int i = 0; i < kCount; ++i) {
+        server_.serve("/held" + std::to_string(i), held);
+        answers.push_back(std::make_shared<Answer>());
+        get(server_.url("/held" + std::to_string(i)), answers.back());
+    }
+    for (int answered = 0; answered < kCount; answered += kLimit) {
+        ASSERT_TRUE(server_.waitForHeld(kLimit)) << answered;
+        // A request past the limit would arrive while the others are held.
+        EXPECT_FALSE(server_.waitForHeld(kLimit + 1, 300)) << answered;
+        EXPECT_EQ(server_.heldCount(), kLimit);
+        server_.releaseHeld();
+        ASSERT_TRUE(server_.waitForAnswered(answered + kLimit));
+        ASSERT_TRUE(bw::test::tickUntil([&] { return client()->pendingCount() == std::size_t(kCount - answered - kLimit); }));
+    }
+    for (const auto& answer : answers) EXPECT_EQ(answer->body, "late");
+}
+
 TEST_F(HttpClientTest, ACancelledRequestNeverCallsBackAndItsTransferIsAborted) {
     LoopbackResponse slow;
     slow.hold = true;
@@ -355,6 +381,40 @@ TEST_F(HttpClientTest, HttpsChecksTheCertificateAndTheHostName) {
     EXPECT_NE(otherName.error.find("localhost"), std::string::npos) << otherName.error;
     // Close the kept-alive connection before the server stops, or its
     // stop waits for the keep-alive to time out.
+    HttpClient::destroyInstance();
+}
+
+// Redirects keep the scheme's strength: from https only to https.
+TEST_F(HttpClientTest, AnHttpsRequestIsNeverRedirectedToHttp) {
+    bwtest::SelfSignedCertificate identity;
+    ASSERT_TRUE(identity.valid());
+    LoopbackServer secure(identity);
+    client()->setCaFile(identity.certificateFile());
+    secure.serve("/ok", 200, "secure");
+    server_.serve("/ok", 200, "plain");
+    redirect(secure, "/down", server_.url("/ok"));
+    redirect(secure, "/DOWN", server_.url("/ok"));
+    redirect(secure, "/same", secure.url("/ok"));
+    redirect(server_, "/up", secure.url("/ok"));
+    redirect(server_, "/plain", server_.url("/ok"));
+    const struct {
+        std::string url;
+        bool ok;
+        std::string body;
+    } cases[] = {
+        {secure.url("/down"), false, ""},
+        {"HTTPS" + secure.url("/DOWN").substr(5), false, ""},
+        {secure.url("/same"), true, "secure"},
+        {server_.url("/up"), true, "secure"},
+        {server_.url("/plain"), true, "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Answer a = fetch(c.url);
+        EXPECT_EQ(a.ok, c.ok) << a.error;
+        EXPECT_EQ(a.body, c.body);
+    }
+    EXPECT_EQ(server_.requestCount("/ok"), 1) << "only the plain redirect reached the http server";
     HttpClient::destroyInstance();
 }
 
