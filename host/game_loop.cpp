@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -81,7 +82,9 @@ bool saveScreenshot(const bw::RenderTarget& frame, const std::string& file) {
 }
 
 bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFile) {
-    const long frames = std::lround(seconds / GameLoop::kFrameSeconds);
+    // At least one frame: the launch's scene is presented, and what the
+    // launch left to the autorelease pool freed, by the first tick.
+    const long frames = std::max(1L, std::lround(seconds / GameLoop::kFrameSeconds));
     for (long i = 0; i < frames; ++i) {
         if (!loop.step()) break;
     }

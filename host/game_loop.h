@@ -22,9 +22,9 @@ private:
     ReplayPlayer replay_;
 };
 
-// Runs `seconds` of simulated time (or until the director ends), then draws
-// the last frame and, when `screenshotFile` is given, saves it. False when
-// the screenshot cannot be written.
+// Runs `seconds` of simulated time, at least one frame (or until the
+// director ends), then draws the last frame and, when `screenshotFile` is
+// given, saves it. False when the screenshot cannot be written.
 bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFile);
 
 // What a run ended on, for a shell to check a replay by:

@@ -22,6 +22,26 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// What keeps `path` from being the folder (or the regular file) asked for,
+// as the end of a sentence about it; empty when nothing does.
+std::string whatIsWrong(const std::string& path, bool wantFolder) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return "does not exist";
+        if (errno == ENOTDIR) return "does not exist (part of its path is a file)";
+        return std::string("cannot be reached: ") + std::strerror(errno);
+    }
+    if (wantFolder) {
+        if (S_ISDIR(st.st_mode)) return std::string();
+        return S_ISREG(st.st_mode) ? "is a file, not a folder" : "is not a folder";
+    }
+    if (S_ISREG(st.st_mode))
+        return ::access(path.c_str(), R_OK) == 0 ? std::string() : std::string("cannot be read: ") + std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
+    return "is not a regular file";
+}
+
 std::string currentDirectory() {
     char buffer[PATH_MAX];
     if (!::getcwd(buffer, sizeof buffer)) return "/";
@@ -190,7 +210,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args, const Optio
     }
 
     o.assetsDir = withoutTrailingSlashes(absolute(o.assetsDir));
-    if (!isDirectory(o.assetsDir)) return failure("the assets folder " + o.assetsDir + " does not exist");
+    if (std::string why = whatIsWrong(o.assetsDir, true); !why.empty())
+        return failure("the assets folder " + o.assetsDir + " " + why);
     o.dataDir = withoutTrailingSlashes(absolute(o.dataDir));
     if (exists(o.dataDir) && !isDirectory(o.dataDir))
         return failure("the data folder " + o.dataDir + " is a file, not a folder");
@@ -198,16 +219,15 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args, const Optio
         return failure("the data folder " + o.dataDir + " cannot be made: " + why);
     if (::access(o.dataDir.c_str(), W_OK) != 0) return failure("the data folder " + o.dataDir + " is not writable");
     if (!o.replayFile.empty()) {
-        struct stat st;
-        if (::stat(o.replayFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return failure("the replay file " + o.replayFile + " does not exist");
+        if (std::string why = whatIsWrong(o.replayFile, false); !why.empty())
+            return failure("the replay file " + o.replayFile + " " + why);
     }
     if (!o.screenshotFile.empty()) {
         const std::string& shot = o.screenshotFile;
         if (shot.size() < 5 || shot.compare(shot.size() - 4, 4, ".png") != 0)
             return failure("the screenshot " + shot + " must be a .png file");
-        if (!isDirectory(parentOf(shot)))
-            return failure("the screenshot's folder " + parentOf(shot) + " does not exist");
+        if (std::string why = whatIsWrong(parentOf(shot), true); !why.empty())
+            return failure("the screenshot's folder " + parentOf(shot) + " " + why);
     }
     if (o.headless && !secondsGiven) o.seconds = HostOptions::kDefaultHeadlessSeconds;
     return parsed;

@@ -14,6 +14,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/renderer.h"
+#include "host/data_folder_lock.h"
 #include "host/game_loop.h"
 #include "host/replay.h"
 #include "host/sdl_audio_backend.h"
@@ -78,6 +79,11 @@ void configureEngine(const HostOptions& options) {
 }
 
 int runHost(const HostOptions& options) {
+    DataFolderLock dataFolder;
+    if (std::string error; !dataFolder.acquire(options.dataDir, error)) {
+        std::fprintf(stderr, "brimwhisk: %s\n", error.c_str());
+        return 1;
+    }
     configureEngine(options);
     const bw::Size visible(float(options.width), float(options.height));
     ReplayScript script;

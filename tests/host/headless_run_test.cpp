@@ -1,4 +1,6 @@
 // The built program, run headless as scripts/run runs it without a display.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -105,6 +107,38 @@ TEST_F(HeadlessRunTest, TheScreenshotTakesTheVisibleSize) {
         EXPECT_EQ(image.getWidth(), w);
         EXPECT_EQ(image.getHeight(), h);
     }
+}
+
+// However short the run, it has a frame, whose tick frees what the launch
+// left to the autorelease pool: the sanitizer build's leak check passes.
+TEST_F(HeadlessRunTest, ARunShorterThanAFrameRunsOneAndEndsClean) {
+    const std::string shot = (dir / "short.png").string();
+    const ProgramRun r =
+        run({"--headless", "--seconds", "0.005", "--screenshot", shot, "--data", (dir / "data").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    bw::Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot));
+    EXPECT_EQ(image.getWidth(), 768);
+}
+
+// A second game on a data folder in use says so and ends, writing nothing.
+TEST_F(HeadlessRunTest, ADataFolderInUseIsRefused) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const int held = ::open((data / "brimwhisk.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const ProgramRun refused = run({"--headless", "--seconds", "0.1", "--data", data.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("the data folder " + data.string() + " is in use by another running Brimwhisk"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(data / "UserDefault.json"));
+    ::close(held);
+    const ProgramRun alone = run({"--headless", "--seconds", "0.1", "--data", data.string()});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_TRUE(fs::exists(data / "UserDefault.json"));
 }
 
 TEST_F(HeadlessRunTest, BadArgumentsEndTheProgramWithAMessage) {
