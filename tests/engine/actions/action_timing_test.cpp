@@ -17,6 +17,7 @@
 #include "engine/actions/speed.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/during_a_tick.h"
 #include "support/engine_test.h"
 #include "test_actions.h"
 
@@ -32,6 +33,27 @@ protected:
     }
     int ticks_ = 0;
 };
+
+// An action started inside tick n (by input, posted work or a call-back)
+// first moves its node in tick n + 1, by one step.
+TEST_F(ActionTimingTest, AnActionStartedDuringATickFirstMovesInTheNextTick) {
+    for (test::TickSource source : test::kTickSources) {
+        SCOPED_TRACE(test::nameOf(source));
+        SetUp();
+        unsigned long startedIn = 0;
+        test::runDuringNextTick(source, scene_, [&] {
+            node_->runAction(MoveBy::create(1.0f, {60, 0}));
+            startedIn = Director::getInstance()->getFrameCount();
+        });
+        test::tickFrames(1);
+        ASSERT_EQ(startedIn, Director::getInstance()->getFrameCount());
+        EXPECT_FLOAT_EQ(node_->getPositionX(), 0) << "moved in the tick that started it";
+        test::tickFrames(1);
+        EXPECT_NEAR(node_->getPositionX(), 1, 1e-4);
+        test::tickFrames(59);
+        EXPECT_NEAR(node_->getPositionX(), 60, 1e-4);
+    }
+}
 
 TEST_F(ActionTimingTest, CallBackAfterADelayFiresOnTheTickTheDelayEnds) {
     struct Case {

@@ -3,6 +3,7 @@
 #include "engine/director/scheduler.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/during_a_tick.h"
 #include "support/engine_test.h"
 
 namespace bw {
@@ -29,6 +30,9 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayRunOnExactFrames) {
         {"once after a delay", 0, 0, 1.5f, 200, {90}},
         {"once on the next frame", 0, 0, 0, 5, {1}},
         {"delay then every frame", 0, 2, 0.05f, 10, {3, 4, 5}},
+        // The delay ends at 1.5 frames: later runs count from there (3.9,
+        // 6.3, 8.7, 11.1 frames), not from the tick that ran the first.
+        {"delay off a tick boundary, then interval", 0.04f, 4, 0.025f, 20, {2, 4, 7, 9, 12}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -39,6 +43,28 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayRunOnExactFrames) {
                         c.delay, "t");
         test::tickFrames(c.frames);
         EXPECT_EQ(ran, c.expectedFrames);
+    }
+}
+
+// A timer scheduled inside tick n (by input, posted work or a call-back)
+// first runs in tick n + 1.
+TEST_F(SchedulerTest, ATimerScheduledDuringATickFirstRunsInTheNextTick) {
+    for (test::TickSource source : test::kTickSources) {
+        SCOPED_TRACE(test::nameOf(source));
+        test::EngineTest::SetUp();
+        Scene* scene = runEmptyScene();
+        test::tickFrames(1);
+        unsigned long scheduledIn = 0;
+        std::vector<unsigned long> everyFrame, once;
+        test::runDuringNextTick(source, scene, [&] {
+            scheduledIn = Director::getInstance()->getFrameCount();
+            scene->schedule([&](float) { everyFrame.push_back(Director::getInstance()->getFrameCount()); }, "every");
+            scene->scheduleOnce([&](float) { once.push_back(Director::getInstance()->getFrameCount()); }, 0, "once");
+        });
+        test::tickFrames(3);
+        ASSERT_NE(scheduledIn, 0u);
+        EXPECT_EQ(everyFrame, (std::vector<unsigned long>{scheduledIn + 1, scheduledIn + 2}));
+        EXPECT_EQ(once, (std::vector<unsigned long>{scheduledIn + 1}));
     }
 }
 

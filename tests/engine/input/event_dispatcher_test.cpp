@@ -104,6 +104,23 @@ TEST_F(EventDispatcherTest, ClaimAndSwallowAcrossTwoOverlappingLayers) {
     }
 }
 
+// Of two swallowing listeners on one node, the first registered gets the
+// touch, whichever of them is enabled, removed or added again later.
+TEST_F(EventDispatcherTest, OfTwoSwallowingListenersOnOneNodeTheFirstRegisteredGetsTheTouch) {
+    Scene* scene = runEmptyScene();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    oneByOne(layer, "first", true, true);
+    auto* second = oneByOne(layer, "second", true, true);
+    drag();
+    EXPECT_EQ(log, (Log{"first.began", "first.moved", "first.ended"}));
+    log.clear();
+    second->setEnabled(false);
+    second->setEnabled(true);
+    drag();
+    EXPECT_EQ(log, (Log{"first.began", "first.moved", "first.ended"})) << "re-enabling does not move it ahead";
+}
+
 TEST_F(EventDispatcherTest, FrontMostNodeFirstByZOrderAndArrival) {
     Scene* scene = runEmptyScene();
     Layer* a = Layer::create();
