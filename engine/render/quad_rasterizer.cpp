@@ -131,6 +131,10 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
                 for (int x = x0; x < x1; x += kChunk) {
                     const int n = std::min(kChunk, x1 - x);
                     const std::uint8_t* from = texels + std::ptrdiff_t(x - x0) * 4;
+                    if (tint && c.kind == BlendKind::kOver) {
+                        blendOverTinted(dst + x * 4, from, n, tint);
+                        continue;
+                    }
                     if (tint) {
                         std::memcpy(buffer, from, std::size_t(n) * 4);
                         modulate(buffer, n, tint);

@@ -1,7 +1,9 @@
 #include "engine/render/raster_kernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -86,7 +88,8 @@ unsigned factorOf(BlendFactor f, const std::uint8_t* s, const std::uint8_t* d, i
 namespace {
 
 // The texel of one sample with its four neighbours clamped to the box.
-inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t u, std::int32_t v) {
+inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t u, std::int32_t v,
+                         const std::uint8_t* tint) {
     // 7-bit weights keep every product inside signed 16 bits.
     const int x0 = u >> 16, y0 = v >> 16;
     const int fx = (u >> 9) & 0x7f, fy = (v >> 9) & 0x7f;
@@ -107,6 +110,7 @@ inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t
     __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (128 - fx)));
     sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 13)), 14);
     sum = _mm_packs_epi32(sum, sum);
+    if (tint) sum = div255x8(_mm_mullo_epi16(sum, _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], 0, 0, 0, 0)));
     sum = _mm_packus_epi16(sum, sum);
     store32(out, std::uint32_t(_mm_cvtsi128_si32(sum)));
 #else
@@ -115,13 +119,18 @@ inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t
     for (int c = 0; c < 4; ++c) {
         unsigned s = rowA[xa + c] * wTL + rowA[xb + c] * wTR + rowB[xa + c] * wBL + rowB[xb + c] * wBR;
         out[c] = std::uint8_t((s + (1u << 13)) >> 14);
+        if (tint) out[c] = std::uint8_t(div255(out[c] * unsigned(tint[c])));
     }
 #endif
 }
 
-inline std::int64_t floorDiv(std::int64_t p, std::int64_t q) {
-    std::int64_t d = p / q;
-    return (p % q != 0 && ((p < 0) != (q < 0))) ? d - 1 : d;
+// The first i with a + d * i >= lo, for d > 0 (a double quotient, made
+// exact by a step either way: no 64-bit division in the row set-up).
+inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, std::int64_t lo) {
+    std::int64_t i = std::int64_t(std::ceil(double(lo - a) / double(d)));
+    while (a + d * i < lo) ++i;
+    while (a + d * (i - 1) >= lo) --i;
+    return i;
 }
 
 // Narrows [first, last] to the i where lo <= a + d * i <= hi.
@@ -131,16 +140,18 @@ void narrowLinear(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
         if (a < lo || a > hi) last = first - 1;
         return;
     }
-    std::int64_t from, to;
-    if (d > 0) {
-        from = -floorDiv(-(lo - a), d);
-        to = floorDiv(hi - a, d);
-    } else {
-        from = -floorDiv(-(hi - a), d);
-        to = floorDiv(lo - a, d);
+    // With d < 0 the same bounds hold for -a - d * i between -hi and -lo.
+    if (d < 0) {
+        a = -a;
+        d = -d;
+        std::swap(lo, hi);
+        lo = -lo;
+        hi = -hi;
     }
-    first = std::max(first, from);
-    last = std::min(last, to);
+    // Positions stay within 2^31 of each other, far inside 2^53: the
+    // quotients are off by one at most.
+    first = std::max(first, firstAtLeast(a, d, lo));
+    last = std::min(last, firstAtLeast(a, d, hi + 1) - 1);
 }
 
 #if BW_RASTER_SSE2
@@ -263,6 +274,36 @@ bool haveAvx2() {
 bool widePathsEnabled = true;
 
 #if BW_RASTER_AVX2
+// modulate then blendOver, eight pixels a step; returns how many it did.
+__attribute__((target("avx2"))) int blendOverTintedAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
+                                                        const std::uint8_t m[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i mul = _mm256_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0],
+                                          m[1], m[2], m[3]);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        if (_mm256_testz_si256(p, p)) continue;
+        __m256i sLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), mul), half);
+        __m256i sHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), mul), half);
+        sLo = _mm256_srli_epi16(_mm256_add_epi16(sLo, _mm256_srli_epi16(sLo, 8)), 8);
+        sHi = _mm256_srli_epi16(_mm256_add_epi16(sHi, _mm256_srli_epi16(sHi, 8)), 8);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        const __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
+        const __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
+        __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
+        __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
+        dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
+        dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_packus_epi16(dLo, dHi));
+    }
+    return i;
+}
+#endif
+
+#if BW_RASTER_AVX2
 // blendOver eight pixels a step; returns how many it blended.
 __attribute__((target("avx2"))) int blendOverAvx2(std::uint8_t* dst, const std::uint8_t* src, int count) {
     const __m256i zero = _mm256_setzero_si256();
@@ -310,9 +351,7 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
         std::uint32_t cu = std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(from);
         std::uint32_t cv = std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(from);
         for (int i = from; i < to; ++i, cu += std::uint32_t(du), cv += std::uint32_t(dv)) {
-            fetchClamped(out + i * 4, src, std::int32_t(cu), std::int32_t(cv));
-            if (tint)
-                for (int c = 0; c < 4; ++c) out[i * 4 + c] = std::uint8_t(div255(out[i * 4 + c] * unsigned(tint[c])));
+            fetchClamped(out + i * 4, src, std::int32_t(cu), std::int32_t(cv), tint);
         }
     };
     clamped(0, begin);
@@ -411,6 +450,20 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count) {
         std::uint8_t* d = dst + i * 4;
         const unsigned inv = 255u - s[3];
         for (int c = 0; c < 4; ++c) d[c] = std::uint8_t(std::min(255u, s[c] + div255(d[c] * inv)));
+    }
+}
+
+void blendOverTinted(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t m[4]) {
+    int i = 0;
+#if BW_RASTER_AVX2
+    if (widePathsEnabled && haveAvx2()) i = blendOverTintedAvx2(dst, src, count, m);
+#endif
+    alignas(16) std::uint8_t buffer[kChunk * 4];
+    for (; i < count; i += kChunk) {
+        const int n = std::min(kChunk, count - i);
+        std::memcpy(buffer, src + i * 4, std::size_t(n) * 4);
+        modulate(buffer, n, m);
+        blendOver(dst + i * 4, buffer, n);
     }
 }
 

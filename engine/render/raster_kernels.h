@@ -38,6 +38,8 @@ void fill(std::uint8_t* out, int count, std::uint32_t pixel);
 
 // dst = src + dst * (1 - src alpha).
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count);
+// modulate(src, m) then blendOver, without changing src.
+void blendOverTinted(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t m[4]);
 // dst = src.
 void blendCopy(std::uint8_t* dst, const std::uint8_t* src, int count);
 // dst = src * srcFactor + dst * dstFactor, any factors.

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -62,18 +63,31 @@ const Texture2D::TexelStats& Texture2D::texelStats() const {
     stats.opaque = whole;
     stats.minX = width_;
     stats.minY = height_;
+    auto texel = [&](const std::uint8_t* row, int x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + std::size_t(x) * 4, 4);
+        return v;
+    };
+    static const std::uint32_t kAlpha = [] {
+        const std::uint8_t bytes[4] = {0, 0, 0, 255};
+        std::uint32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }();
     for (int y = 0; whole && y < height_; ++y) {
         const std::uint8_t* row = pixels_.data() + std::size_t(y) * std::size_t(width_) * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < width_; ++x) {
-            const std::uint8_t* texel = row + x * 4;
-            if (texel[3] != 255) stats.opaque = false;
-            if (texel[0] | texel[1] | texel[2] | texel[3]) {
-                if (first < 0) first = x;
-                last = x;
-            }
+        // Opacity is checked texel by texel only while it holds; the box
+        // needs the first and last visible texel of each row.
+        if (stats.opaque) {
+            std::uint32_t all = kAlpha;
+            for (int x = 0; x < width_; ++x) all &= texel(row, x);
+            stats.opaque = (all & kAlpha) == kAlpha;
         }
-        if (first < 0) continue;
+        int first = 0;
+        while (first < width_ && texel(row, first) == 0) ++first;
+        if (first == width_) continue;
+        int last = width_ - 1;
+        while (texel(row, last) == 0) --last;
         stats.minX = std::min(stats.minX, first);
         stats.maxX = std::max(stats.maxX, last);
         stats.minY = std::min(stats.minY, y);
