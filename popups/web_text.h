@@ -8,8 +8,9 @@
 // bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isUtf8(const std::string& text);
 
-// `text` with every malformed sequence replaced by U+FFFD; well-formed text
-// comes back as it is.
+// `text` with every malformed sequence replaced by U+FFFD (one for each
+// maximal ill-formed part, as Unicode recommends); well-formed text comes
+// back as it is.
 std::string cleanUtf8(const std::string& text);
 
 // The longest prefix of well-formed UTF-8 `text` of at most `maxBytes`

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/log.h"
+#include "engine/base/utf8.h"
 #include "engine/base/reset.h"
 #include "engine/platform/file_utils.h"
 
@@ -142,31 +143,10 @@ bool FontFace::renderGlyph(char32_t codepoint, Glyph& glyph) {
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = s[i];
-        int extra = 0;
-        char32_t cp = 0, minimum = 0;
-        if (lead < 0x80) { cp = lead; }
-        else if ((lead & 0xE0) == 0xC0) { cp = lead & 0x1F; extra = 1; minimum = 0x80; }
-        else if ((lead & 0xF0) == 0xE0) { cp = lead & 0x0F; extra = 2; minimum = 0x800; }
-        else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; extra = 3; minimum = 0x10000; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= n || (s[j] & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (s[j] & 0x3F);
-        }
-        if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            i = ok ? j : std::max(j, i + 1);
-            continue;
-        }
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        decodeUtf8At(text, i, cp);
         out.push_back(cp);
-        i = j;
     }
     return out;
 }

@@ -44,7 +44,7 @@ private:
     friend struct FontRegistry;
 };
 
-// UTF-8 to code points; malformed sequences become U+FFFD.
+// UTF-8 to code points; each maximal malformed part becomes U+FFFD.
 std::u32string decodeUtf8(const std::string& text);
 
 }  // namespace bw

@@ -98,7 +98,7 @@ TEST(WebAnswerReader, MakesNamesWellFormedAndCutsThem) {
     const Case cases[] = {
         {"latin-1", "Caf\xe9", "Caf" + fffd},
         {"stray bytes", "\xff\xfe" "Egg", fffd + fffd + "Egg"},
-        {"cut inside a sequence", "Egg \xe2\x82", "Egg " + fffd + fffd},
+        {"cut inside a sequence", "Egg \xe2\x82", "Egg " + fffd},
         {"long", std::string(1 << 20, 'a'), std::string(kMaxGameNameBytes, 'a')},
         {"long accents", accents, accents.substr(0, kMaxGameNameBytes)},
         {"an accent across the cut", std::string(kMaxGameNameBytes - 1, 'a') + "\xc3\xa9",

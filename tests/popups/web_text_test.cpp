@@ -22,7 +22,7 @@ TEST(WebText, CleansEveryMalformedSequenceAndKeepsWellFormedText) {
         {"last code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
         {"stray continuation", "a\x80z", "a" + kFffd + "z"},
         {"latin-1 byte", "Caf\xE9", "Caf" + kFffd},
-        {"cut at the end", "ab\xE2\x82", "ab" + kFffd + kFffd},
+        {"cut at the end", "ab\xE2\x82", "ab" + kFffd},
         {"missing continuation", "\xC3z", kFffd + "z"},
         {"overlong slash", "\xC0\xAF", kFffd + kFffd},
         {"overlong three bytes", "\xE0\x80\xAF", kFffd + kFffd + kFffd},

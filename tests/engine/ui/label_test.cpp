@@ -127,8 +127,8 @@ TEST(Utf8Test, MalformedSequencesBecomeReplacementCharacters) {
         {"a\xFFz", U"a\uFFFDz"},
         {"\xC3", U"\uFFFD"},
         {"\xE2\x82z", U"\uFFFDz"},
-        {"\xC0\x80", U"\uFFFD"},
-        {"\xED\xA0\x80", U"\uFFFD"},
+        {"\xC0\x80", U"\uFFFD\uFFFD"},
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) EXPECT_EQ(bw::decodeUtf8(c.bytes), c.expected) << c.bytes;
 }
