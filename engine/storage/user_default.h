@@ -3,8 +3,8 @@
 // kept as one JSON object in "UserDefault.json" in the writable directory.
 //
 // - A missing key (or one that holds another type) reads as false, 0 or "".
-// - Every set that changes a value writes the file through at once: a
-//   temporary file is written, flushed and fsynced, then renamed over the
+// - Every set that changes a value writes the file through at once (inside
+//   a Batch: when the batch ends): a temporary file is written, flushed and fsynced, then renamed over the
 //   old one, so a crash leaves the old file or the new one, never a torn
 //   one. A set that stores the value already held writes nothing. A failed
 //   write is logged, the value stays in memory and the next set or flush()
