@@ -6,11 +6,17 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
+#include "recipes/honey_chilli_egg/level3.h"
+#include "recipes/honey_chilli_egg/level3_1.h"
+#include "recipes/honey_chilli_egg/level3_2.h"
 #include "serving/eating_screen.h"
 
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
 void ScreenManager::OnMainScreen() { route<MainScreen>(kKeepTextures, kLeavesSide); }
 void ScreenManager::onLevelSelect() { route<LevelSelect>(kKeepTextures, kLeavesSide); }
+void ScreenManager::onKiv_level3() { route<Level3>(kDropTextures, kMarksInside); }
+void ScreenManager::onKiv_level3_1() { route<Level3_1>(kDropTextures, kLeavesSide); }
+void ScreenManager::onKiv_level3_2() { route<Level3_2>(kDropTextures, kLeavesSide); }
 
 bool ScreenManager::routeUnderWay() {
     auto* director = bw::Director::getInstance();

@@ -26,6 +26,10 @@ public:
     // The recipe selection: the title's Play, every home button, the exit
     // alert's "not now".
     static void onLevelSelect();
+    // The honey chilli egg's steps.
+    static void onKiv_level3();
+    static void onKiv_level3_1();
+    static void onKiv_level3_2();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;

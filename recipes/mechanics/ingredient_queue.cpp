@@ -121,7 +121,8 @@ void IngredientQueue::touchBegan() {
     for (int i = 1; i <= count(); ++i) {
         bw::Sprite* sprite = step.items[static_cast<std::size_t>(i)];
         const bool free = sprite->getOpacity() == kGrabbable && sprite->getNumberOfRunningActions() == 0;
-        if (sprite->getBoundingBox().containsPoint(step.touchPoint) && (free || !item(i).grabOnlyWhenFree)) {
+        if (item(i).takeable && sprite->getBoundingBox().containsPoint(step.touchPoint) &&
+            (free || !item(i).grabOnlyWhenFree)) {
             grab(i);
         }
     }
@@ -136,6 +137,7 @@ void IngredientQueue::grab(int index) {
     step.itemHome = sprite->getPosition();
     if (def.raiseWhileHeld) sprite->setLocalZOrder(def.heldZOrder);
     step.isDragging = true;
+    holding_ = true;
     if (!def.heldImage.empty()) sprite->setTexture(def.heldImage);
     if (const auto* stir = std::get_if<StirDef>(&def.use)) {
         // The rolling pin's loop starts with its first stroke.
@@ -146,7 +148,7 @@ void IngredientQueue::grab(int index) {
 }
 
 void IngredientQueue::touchMoved() {
-    if (!step.isDragging) return;
+    if (!holdsItem()) return;
     const int index = step.itemIndex;
     if (index < 1 || index > count()) return;
     if (isStirTool(index)) {
@@ -158,6 +160,7 @@ void IngredientQueue::touchMoved() {
 
 void IngredientQueue::drop(int index) {
     step.isDragging = false;
+    holding_ = false;
     step.TouchStatus(false);
     step.hintHands[1]->setVisible(false);
     runPour(index);
@@ -169,10 +172,15 @@ void IngredientQueue::touchEnded() {
         bw::AudioEngine::getInstance()->stopEffect(step.stirSoundId);
         step.stirSoundId = 0;
     }
-    if (!step.isDragging) return;
+    if (!holdsItem()) return;
     step.isDragging = false;
+    holding_ = false;
     if (def_.releaseTouchOff) step.TouchOff(0);
-    step.TouchEnd();
+    if (def_.releaseStopsSounds) {
+        step.TouchEnd();
+    } else {
+        returnItem(false);
+    }
     step.hintHands[1]->setVisible(false);
     const int index = step.itemIndex;
     if (index < 1 || index > count() || isStirTool(index)) return;
@@ -180,8 +188,8 @@ void IngredientQueue::touchEnded() {
     after(&step, def_.releaseHintDelay, [this, sprite] { step.pointAt(sprite); });
 }
 
-void IngredientQueue::returnItem() {
-    if (def_.returnStopsSounds) step.DelaySound(99);
+void IngredientQueue::returnItem(bool stopSounds) {
+    if (stopSounds && def_.returnStopsSounds) step.DelaySound(99);
     const int index = step.itemIndex;
     if (index < 1 || index > count()) return;
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];

@@ -78,6 +78,9 @@ struct ItemDef {
     // Park side; 0: the queue's.
     int parkSide = 0;
 
+    // False: the item is never taken itself (a bowl that only holds what a
+    // spoon takes from it).
+    bool takeable = true;
     // Grab: an item at opacity 255 that runs no action (any, when
     // `grabOnlyWhenFree` is off) is taken with a click, jumps under the
     // finger (or only at the first move), gets the held z-order (unless
@@ -116,6 +119,9 @@ struct QueueDef {
     bool releaseTouchOff = true;
     // The return of an item stops every sound effect (DelaySound(99)).
     bool returnStopsSounds = true;
+    // A release stops every sound effect (TouchEnd); false: only the stir
+    // loop, and a sizzle or voice goes on.
+    bool releaseStopsSounds = true;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 
@@ -152,7 +158,7 @@ public:
     void touchMoved() override;
     void touchEnded() override;
     // The return of the held item (CookingStep::TouchEnd).
-    void returnItem();
+    void returnItem(bool stopSounds = true);
 
     // The praise burst at the pan or the stove (or a node).
     void praise(PraiseAt where, bw::Node* node = nullptr);
@@ -166,9 +172,13 @@ public:
 private:
     void grab(int index);
     void drop(int index);
+    // The finger holds an item this queue took (isDragging alone may be a
+    // spoon's or an egg's).
+    bool holdsItem() const { return holding_ && step.isDragging; }
     void runPour(int index);
 
     QueueDef def_;
+    bool holding_ = false;
     std::vector<ItemDef> defs_;
     std::vector<bw::Sprite*> contents_;
     std::vector<bw::ParticleSystemQuad*> particles_;
