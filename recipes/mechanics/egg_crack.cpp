@@ -18,11 +18,24 @@ constexpr std::uint8_t kUsed = 254;
 EggCrack::EggCrack(CookingStep& step, EggCrackDef def) : StepMechanic(step), def_(std::move(def)) {
     activeSubStep = def_.subStep;
     // No egg dropped yet.
-    if (def_.freeEgg) def_.freeEgg->setTag(0);
+    if (def_.freeEgg) def_.freeEgg->setTag(def_.tags.empty() ? 0 : def_.tags.front());
 }
 
 int EggCrack::eggsDropped() const {
-    return def_.freeEgg ? def_.freeEgg->getTag() / CookingStep::kPortionTagStep : 0;
+    if (!def_.freeEgg) return 0;
+    const int tag = def_.freeEgg->getTag();
+    if (def_.tags.empty()) return tag / CookingStep::kPortionTagStep;
+    const auto found = std::find(def_.tags.begin(), def_.tags.end(), tag);
+    return static_cast<int>(found - def_.tags.begin());
+}
+
+int EggCrack::takeEgg() {
+    bw::Sprite* freeEgg = def_.freeEgg;
+    if (def_.tags.empty()) return CookingStep::takePortion(freeEgg, static_cast<int>(def_.eggs.size()));
+    const int dropped = eggsDropped();
+    const std::size_t next = std::min(static_cast<std::size_t>(dropped) + 1, def_.tags.size() - 1);
+    freeEgg->setTag(def_.tags[next]);
+    return std::clamp(dropped, 0, std::max(0, static_cast<int>(def_.eggs.size()) - 1));
 }
 
 void EggCrack::touchBegan() {
@@ -40,7 +53,11 @@ void EggCrack::touchBegan() {
         freeEgg->setPosition(step.touchPoint);
         egg->setVisible(false);
         freeEgg->setTexture(def_.wholeEggImage);
-        step.pointAtPoint(step.at(def_.vesselHint));
+        if (def_.vesselHintNode) {
+            step.pointAt(def_.vesselHintNode);
+        } else {
+            step.pointAtPoint(step.at(def_.vesselHint));
+        }
         return;
     }
 }
@@ -51,7 +68,7 @@ void EggCrack::touchMoved() {
 
 void EggCrack::drop() {
     bw::Sprite* freeEgg = def_.freeEgg;
-    const int egg = CookingStep::takePortion(freeEgg, static_cast<int>(def_.eggs.size()));
+    const int egg = takeEgg();
 
     step.isDragging = false;
     step.TouchStatus(false);
@@ -85,7 +102,10 @@ void EggCrack::crack(int egg) {
     playVocla(def_.crackSound);
     after(def_.eggDish, def_.whiteAfter, [freeEgg, white] {
         freeEgg->setVisible(false);
-        if (white) white->setVisible(true);
+        if (white) {
+            white->setVisible(true);
+            white->setOpacity(255);
+        }
     });
     std::function<void()> next = values.after;
     if (!next && !isLast) {

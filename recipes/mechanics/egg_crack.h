@@ -41,7 +41,12 @@ struct EggCrackDef {
     // Origin S(387, 438), size 50 * scaleX by 50 * scaleY.
     DesignRect dropZone = rectS(387, 438, 50, 50);
     DesignPoint vesselHint = atS(383.001617f, 513.162659f);
+    // Instead of vesselHint: the pointer hint over this node.
+    bw::Node* vesselHintNode = nullptr;
     DesignPoint dishHint = atS(625.602356f, 657.924438f);
+    // The free egg's tag before the first drop and after each; empty: 0,
+    // then + 10 at each drop up to 10 * (eggs - 1).
+    std::vector<int> tags;
 
     float toShakeSeconds = 0.5f;
     int shakes = 2;
@@ -71,6 +76,8 @@ public:
 private:
     void drop();
     void crack(int egg);
+    // The egg this drop cracks; advances the free egg's tag.
+    int takeEgg();
 
     EggCrackDef def_;
 };

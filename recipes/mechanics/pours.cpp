@@ -155,8 +155,8 @@ void IngredientQueue::runPour(int index) {
         if (!liquid.content) liquid.content = contentOf(index);
         if (!liquid.streamParticle && !liquid.streamAnim) liquid.streamParticle = particleOf(index);
         sprite->runAction(bw::Sequence::create(
-            tiltTo(liquid.moveSeconds, liquid.tilt, s.at(liquid.target)), call([&s, queue, sprite, liquid, finish] {
-                s.DelaySound(1);
+            tiltTo(liquid.moveSeconds, liquid.tilt, s.at(liquid.target)), call([&s] { s.DelaySound(1); }),
+            bw::DelayTime::create(liquid.streamDelay), call([&s, queue, sprite, liquid, finish] {
                 if (!liquid.pouringImage.empty()) sprite->setTexture(liquid.pouringImage);
                 restart(liquid.streamParticle);
                 if (liquid.streamAnim) liquid.streamAnim->setVisible(true);

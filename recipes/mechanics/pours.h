@@ -109,6 +109,9 @@ struct LiquidPourDef {
     bw::Sprite* streamAnim = nullptr;
     bw::Sprite* content = nullptr;
     float moveSeconds = 0.5f;
+    // From the pour sound to the stream, the content's shrink and the
+    // layer's delay.
+    float streamDelay = 0;
     float contentShrinkSeconds = 2.0f;
     float layerDelay = 0;
     float growSeconds = 2.0f;

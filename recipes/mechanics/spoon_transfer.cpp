@@ -6,6 +6,7 @@
 #include "engine/actions/jump.h"
 #include "engine/actions/move.h"
 #include "engine/actions/rotate.h"
+#include "engine/actions/spawn.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/timeline.h"
 
@@ -26,14 +27,17 @@ void SpoonTransfer::touchBegan() {
     if (!spoon || spoon->getNumberOfRunningActions() > 0 || !spoon->getBoundingBox().containsPoint(step.touchPoint)) {
         return;
     }
+    if (def_.clickAtGrab) TapSound();
     step.itemHome = spoon->getPosition();
+    if (def_.heldZOrder != 0) spoon->setLocalZOrder(def_.heldZOrder);
+    if (def_.toFingerAtGrab) spoon->setPosition(step.touchPoint);
     step.isDragging = true;
     if (def_.spoonContent && !def_.spoonContent->isVisible() && def_.bowlContent) {
         bw::Node* bowl = def_.bowlContent;
         bowl->setScale(bowl->getScale() - def_.loadScale);
         bowl->setPositionY(bowl->getPositionY() - def_.loadSink);
     }
-    step.pointAtPoint(step.at(def_.vesselHint));
+    step.pointAtPoint(step.at(def_.vesselHint), def_.vesselHintRotation);
     if (def_.spoonContent) def_.spoonContent->setVisible(true);
 }
 
@@ -53,27 +57,43 @@ void SpoonTransfer::drop() {
     bw::Sprite* content = def_.spoonContent;
     const bw::Vec2 slide = def_.contentSlideTo;
     const float tiltSeconds = def_.tiltSeconds;
-    spoon->runAction(bw::Sequence::create(
-        bw::MoveTo::create(def_.toDropSeconds, step.at(def_.spoonfuls[static_cast<std::size_t>(spoonful)].dropPoint)),
-        call([content, slide, tiltSeconds] {
-            if (content) content->runAction(bw::MoveTo::create(tiltSeconds, slide));
-        }),
-        bw::RotateTo::create(def_.tiltSeconds, def_.tilt), call([this, spoonful] { tipped(spoonful); }), nullptr));
+    const SpoonfulDef& values = def_.spoonfuls[static_cast<std::size_t>(spoonful)];
+    const bw::Vec2 dropPoint = step.at(values.dropPoint);
+    std::function<void()> arrived;
+    if (def_.onArrival) arrived = [onArrival = def_.onArrival, spoonful] { onArrival(spoonful); };
+    bw::FiniteTimeAction* approach = bw::MoveTo::create(def_.toDropSeconds, dropPoint);
+    bw::FiniteTimeAction* tilt = bw::RotateTo::create(tiltSeconds, def_.tilt);
+    if (def_.tiltOnApproach) {
+        approach = bw::Spawn::create(approach, bw::RotateTo::create(def_.toDropSeconds, def_.tilt), nullptr);
+        tilt = bw::DelayTime::create(tiltSeconds);
+    }
+    spoon->runAction(bw::Sequence::create(approach, call([content, slide, tiltSeconds, arrived] {
+                                              if (content) content->runAction(bw::MoveTo::create(tiltSeconds, slide));
+                                              if (arrived) arrived();
+                                          }),
+                                          tilt, call([this, spoonful] { tipped(spoonful); }), nullptr));
+}
+
+void SpoonTransfer::returnSpoon() {
+    bw::Sprite* spoon = def_.spoon;
+    if (def_.returnStopsSounds) step.DelaySound(99);
+    if (def_.returnedZOrder != 0) spoon->setLocalZOrder(def_.returnedZOrder);
+    spoon->setRotation(0);
+    spoon->runAction(bw::Sequence::create(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1),
+                                          bw::DelayTime::create(def_.returnWait), nullptr));
 }
 
 void SpoonTransfer::tipped(int spoonful) {
     const SpoonfulDef& values = def_.spoonfuls[static_cast<std::size_t>(spoonful)];
     const bool isLast = spoonful + 1 == static_cast<int>(def_.spoonfuls.size());
-    bw::Sprite* spoon = def_.spoon;
     if (def_.spoonContent) {
         def_.spoonContent->stopAllActions();
         def_.spoonContent->setVisible(false);
         def_.spoonContent->setPosition(def_.contentHome);
     }
     if (values.layer) values.layer->setVisible(true);
-    playVocla(def_.sound);
-    spoon->setRotation(0);
-    spoon->runAction(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1));
+    if (!def_.sound.empty()) playVocla(def_.sound);
+    returnSpoon();
 
     if (values.after) {
         values.after();
@@ -88,8 +108,11 @@ void SpoonTransfer::tipped(int spoonful) {
 
 void SpoonTransfer::touchEnded() {
     if (!step.isDragging || !def_.spoon) return;
-    after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
-    def_.spoon->setRotation(0);
-    def_.spoon->runAction(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1));
     step.isDragging = false;
+    if (def_.releaseTouchOff) {
+        step.TouchOff(0);
+        step.hintHands[1]->setVisible(false);
+    }
+    after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
+    returnSpoon();
 }

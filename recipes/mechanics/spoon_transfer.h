@@ -35,22 +35,42 @@ struct SpoonTransferDef {
 
     DesignRect dropZone = rectS(387, 438, 50, 50);
     DesignPoint vesselHint = atS(383.001617f, 513.162659f);
+    int vesselHintRotation = 180;
     DesignPoint spoonHint = atS(624.604004f, 683.717407f);
+    // Grab: the click, the z-order while held (0: unchanged), and whether
+    // the spoon jumps under the finger at once or at the first move.
+    bool clickAtGrab = false;
+    int heldZOrder = 0;
+    bool toFingerAtGrab = false;
     bw::Vec2 contentHome = {41.060791f, 28.573914f};  // local, unscaled
     bw::Vec2 contentSlideTo = {-20, -40};            // local, unscaled
     float loadScale = 0.018f;
     float loadSink = 2;
     float toDropSeconds = 0.5f;
     float tilt = -20;
+    // The spoon tilts while its load slides off (false), or on its way to
+    // the drop point, the load sliding off after it has arrived (true).
+    bool tiltOnApproach = false;
     float tiltSeconds = 0.3f;
-    std::string sound = "whoo_came.mp3";
+    std::string sound = "whoo_came.mp3";  // none when empty
     float jumpSeconds = 0.5f;
     float jumpHeight = 150;
+    // The return: every sound effect stopped first, the z-order it gets
+    // (0: unchanged), a wait after the jump.
+    bool returnStopsSounds = false;
+    int returnedZOrder = 0;
+    float returnWait = 0;
+    // A release: input off until the next frame and the pointer hint hidden
+    // until it comes back.
+    bool releaseTouchOff = false;
     float hintDelay = 0.6f;
     float inputDelay = 0.7f;
     // After the last spoonful: when the hand-over comes (from the tip).
     float lastHandOverDelay = 0.6f;
     std::function<void()> handOver;
+    // Run with the spoonful's index when the spoon reaches its drop point
+    // (a layer of the step's own that comes in its own way).
+    std::function<void(int)> onArrival;
 };
 
 class SpoonTransfer : public StepMechanic {
@@ -67,6 +87,8 @@ public:
 private:
     void drop();
     void tipped(int spoonful);
+    // Back to where the grab took it (rotation 0 at once).
+    void returnSpoon();
 
     SpoonTransferDef def_;
 };

@@ -118,7 +118,7 @@ void IngredientQueue::endStir() {
     step.isDragging = false;
     tool->setTexture(stir.restImage);
     step.TouchOff(stir.endTouchOff);
-    if (step.stirSoundId != 0) {
+    if (stir.loopStopsAtEnd && step.stirSoundId != 0) {
         bw::AudioEngine::getInstance()->stopEffect(step.stirSoundId);
         step.stirSoundId = 0;
     }

@@ -91,6 +91,8 @@ struct StirDef {
     // `exitSide` (and stirCount goes back to 0 when `resetCount`); after a
     // further `continuationDelay` the continuation.
     int endTouchOff = 3;
+    // The loop stops at the end (true), or is left to the continuation.
+    bool loopStopsAtEnd = true;
     PraiseAt praise = PraiseAt::kPan;
     bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     float exitDelay = 1;
