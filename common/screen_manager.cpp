@@ -9,6 +9,9 @@
 #include "recipes/honey_chilli_egg/level3.h"
 #include "recipes/honey_chilli_egg/level3_1.h"
 #include "recipes/honey_chilli_egg/level3_2.h"
+#include "recipes/omelette_sprout_roll/level2.h"
+#include "recipes/omelette_sprout_roll/level2_1.h"
+#include "recipes/omelette_sprout_roll/level2_2.h"
 #include "serving/eating_screen.h"
 
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
@@ -24,6 +27,10 @@ bool ScreenManager::routeUnderWay() {
     bw::log("ScreenManager: a scene change is under way; this route is dropped");
     return true;
 }
+
+void ScreenManager::onKiv_level2() { route<Level2>(kDropTextures, kMarksInside); }
+void ScreenManager::onKiv_level2_1() { route<Level2_1>(kDropTextures, kLeavesSide); }
+void ScreenManager::onKiv_level2_2() { route<Level2_2>(kDropTextures, kLeavesSide); }
 
 void ScreenManager::onLastScreen() { route<EatingScreen>(kDropTextures, kLeavesSide); }
 

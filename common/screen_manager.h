@@ -30,6 +30,10 @@ public:
     static void onKiv_level3();
     static void onKiv_level3_1();
     static void onKiv_level3_2();
+    // The omelette sprout roll's three steps.
+    static void onKiv_level2();
+    static void onKiv_level2_1();
+    static void onKiv_level2_2();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;

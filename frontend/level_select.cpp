@@ -31,7 +31,7 @@ namespace {
 // are built (e.g. &ScreenManager::onKiv_level1 for the baked egg).
 const LevelSelect::Recipe kRecipes[LevelSelect::kRecipeCount] = {
     {"honey chilli egg.mp3", nullptr},      // 1: Level3 (onKiv_level3)
-    {"omelette sprout roll.mp3", nullptr},  // 2: Level2 (onKiv_level2)
+    {"omelette sprout roll.mp3", &ScreenManager::onKiv_level2},  // 2: Level2
     {"masala egg curry.mp3", nullptr},      // 3: Level6 (onKiv_level6)
     {"egg puff.mp3", nullptr},              // 4: Level5 (onKiv_level5)
     {"egg chilli toast.mp3", nullptr},      // 5: Level4 (onKiv_level4)

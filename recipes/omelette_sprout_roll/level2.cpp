@@ -1,0 +1,176 @@
+#include "recipes/omelette_sprout_roll/level2.h"
+
+#include "common/screen_manager.h"
+#include "recipes/omelette_sprout_roll/omelette_setup.h"
+#include "engine/particles/particle_system_quad.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/stove.h"
+
+namespace {
+
+// Where the particle sits on a plate and a shaker (local, unscaled).
+constexpr bw::Vec2 kPlateSpout = {128.253769f, 7.97998f};
+constexpr bw::Vec2 kSproutSpout = {148.253769f, 7.97998f};
+constexpr bw::Vec2 kShakerSpout = {54.855438f, 179.278961f};
+
+// A plate tipped over the pan: what it holds and what falls from it.
+struct PlateRow {
+    const char* content;
+    const char* particleTexture;
+    float particleStartSize;  // 0: the file's
+    bw::Vec2 spout;
+    DesignPoint dragTarget;
+};
+
+// A shaker shaken over the pan.
+struct ShakerRow {
+    const char* rest;
+    const char* held;     // at the grab and on the way home
+    const char* shaking;
+    const char* particleTexture;  // empty: the file's
+    DesignPoint dragTarget;
+    DesignPoint tiltPoint;
+    DesignPoint shakePoint;
+    int exitSide;
+};
+
+const PlateRow kGarlic{"BE1_plate_garlic.png", "GarlicParticalimg.png", 0, kPlateSpout,
+                       atS(240.236633f, 572.89978f)};
+const PlateRow kOnion{"BE1_plate_onion.png", "OnionParticl.png", 80, kPlateSpout, atS(240.236633f, 572.89978f)};
+const PlateRow kCapsicum{"BE1_plate_capsicum.png", "Capcicumparticl.png", 80, kPlateSpout,
+                         atS(240.236633f, 572.89978f)};
+const PlateRow kSprouts{"SP1_plate_sprout.png", "sprout_1.png", 50, kSproutSpout, atS(242.233337f, 385.208679f)};
+
+const ShakerRow kSalt{"salt_1.png", "salt_2.png", "salt_3.png", "", atS(257.208679f, 527.973755f),
+                      atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), 4};
+// The pepper has no shaking image of its own and shakes with the herbs'
+// one; on its way home it shows its own held image.
+const ShakerRow kPepper{"pepper_1.png", "pepper_2.png", "mix_herbs_3.png", "particle_peeper.png",
+                        atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f), 4};
+const ShakerRow kHerbs{"mix_herbs_1.png", "mix_herbs_2.png", "mix_herbs_3.png", "Imgcuminn_1Particla.png",
+                       atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f), 1};
+const ShakerRow kChilliFlakes{"chilli_flakes1.png", "chilli_flakes2.png", "chilli_flakes3.png",
+                              "particle_peprika.png", atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f),
+                              atT(455.881683f, 676.728943f), 1};
+
+const char* const kVoices[] = {"add oil in pan.mp3",    "add garlic.mp3",      "add onion.mp3",
+                               "add capsicum.mp3",      "add salt.mp3",        "add pepper.mp3",
+                               "add mix herbs.mp3",     "add chilli flakes.mp3", "add sprout beans.mp3",
+                               "mix it well.mp3"};
+
+}  // namespace
+
+StepSetup Level2::stepSetup() const {
+    StepSetup s = omeletteStepSetup(BannerCall::kShow, InterstitialCall::kNone);
+    s.choiseLevel = 2;
+    return s;
+}
+
+const char* Level2::vocalClip(int number) const {
+    return clipOf(kVoices, number);
+}
+
+void Level2::nextRoute() { ScreenManager::onKiv_level2_1(); }
+
+void Level2::addSprites() {
+    Stove& stove = addStove(defaultStoveDef());
+    panOil = addPanLayer("BE1_pan_oil.png", PanLayerStart::kScaleZero);
+    panOnion = addPanLayer("BE1_pan_onion.png", PanLayerStart::kTransparent);
+    panGarlic = addPanLayer("BE1_pan_garlic.png", PanLayerStart::kTransparent);
+    panCapsicum = addPanLayer("BE1_pan_capsicum.png", PanLayerStart::kTransparent);
+    panSalt = addPanLayer("BE1_pan_salt.png", PanLayerStart::kTransparent);
+    panPepper = addPanLayer("BE1_pan_pepper.png", PanLayerStart::kTransparent);
+    panHerbs = addPanLayer("SP1_pan_herbs.png", PanLayerStart::kTransparent);
+    panChilliFlakes = addPanLayer("SP1_pan_chilli_flakes.png", PanLayerStart::kTransparent);
+    panSprout = addPanLayer("SP1_pan_sprout.png", PanLayerStart::kTransparent);
+    addFryParticle();
+
+    QueueDef queueDef = defaultQueueDef();
+    queueDef.releaseStopsSounds = false;
+    IngredientQueue& queue = addQueue(queueDef);
+
+    // The items stay where they are at the grab and follow from the first move.
+    auto item = [](const std::string& image, const DesignPoint& dragTarget) {
+        ItemDef def = defaultItemDef();
+        def.image = image;
+        def.toFingerAtGrab = false;
+        def.dragTarget = dragTarget;
+        return def;
+    };
+
+    auto plate = [&](const PlateRow& row, bw::Sprite* panLayer, bw::Sprite*& content,
+                     bw::ParticleSystemQuad*& particle) {
+        ItemDef def = item("BE1_plate.png", row.dragTarget);
+        def.content = ContentChild(row.content);
+        def.particle = ParticleChild("onion.plist", row.spout, -50, row.particleTexture, row.particleStartSize);
+        BowlTipDef tip = defaultBowlTipDef();
+        tip.panLayer = panLayer;
+        def.use = tip;
+        const int index = queue.addItem(def);
+        content = queue.contentOf(index);
+        particle = queue.particleOf(index);
+    };
+
+    auto shaker = [&](const ShakerRow& row, bw::Sprite* panLayer, bw::ParticleSystemQuad*& particle) {
+        ItemDef def = item(row.rest, row.dragTarget);
+        def.exitSide = row.exitSide;
+        def.particle = ParticleChild("pour_sugar.plist", kShakerSpout, 130, row.particleTexture);
+        ShakeDef shake = defaultShakeDef();
+        shake.panLayer = panLayer;
+        shake.restImage = row.rest;
+        shake.heldImage = row.held;
+        shake.shakingImage = row.shaking;
+        shake.tiltPoint = row.tiltPoint;
+        shake.shakePoint = row.shakePoint;
+        def.use = shake;
+        particle = queue.particleOf(queue.addItem(def));
+    };
+
+    ItemDef oil = item("BE1_oil_1.png", atS(240.236633f, 572.89978f));
+    OilPourDef pour = defaultOilPourDef();
+    pour.panLayer = panOil;
+    oil.use = pour;
+    queue.addItem(oil);
+    addOilPourAnim();
+
+    plate(kGarlic, panGarlic, garlicContent, garlicParticle);
+    plate(kOnion, panOnion, onionContent, onionParticle);
+    plate(kCapsicum, panCapsicum, capsicumContent, capsicumParticle);
+    shaker(kSalt, panSalt, saltParticle);
+    shaker(kPepper, panPepper, pepperParticle);
+    shaker(kHerbs, panHerbs, herbsParticle);
+    shaker(kChilliFlakes, panChilliFlakes, chilliFlakesParticle);
+    plate(kSprouts, panSprout, sproutContent, sproutParticle);
+
+    // The stir: three looks of the mixture, then the stove may be put out.
+    StirDef stir = defaultStirDef();
+    stir.turningLayers = {panOil, panOnion, panGarlic, panCapsicum, panSalt,
+                          panPepper, panHerbs, panChilliFlakes, panSprout};
+    stir.turnOnStrokesOnly = true;
+    stir.onStroke = [this](int) {
+        // The oil thins out a little with every stroke.
+        if (panOil->getOpacity() > 1) panOil->setOpacity(static_cast<std::uint8_t>(panOil->getOpacity() - 0.02));
+    };
+    stir.thresholds = {
+        {50,
+         [this] {
+             for (bw::Sprite* layer : {panOnion, panGarlic, panCapsicum, panSalt, panPepper, panHerbs, panChilliFlakes}) {
+                 layer->setOpacity(0);
+             }
+             panSprout->setTexture("SP1_pan_ani2.png");
+         }},
+        {100,
+         [this] {
+             panOil->setOpacity(0);
+             panSprout->setTexture("SP1_pan_ani3.png");
+         }},
+        {150, [this] { panSprout->setTexture("SP1_pan_ani4.png"); }},
+    };
+    stir.resetCount = false;
+    stir.continuation = [&stove] { stove.freeKnob(); };
+    ItemDef spatula = item(stir.restImage, atS(240.236633f, 572.89978f));
+    spatula.home = atS(450.889923f, 581.88501f);
+    spatula.use = stir;
+    queue.addItem(spatula);
+}
