@@ -1,6 +1,8 @@
 // The heaviest scene of the game (the one with the most nodes among those
 // listed below) with a praise burst running, drawn as the host draws a
-// 768 x 1024 frame: on one core, and in bands on all of them.
+// 768 x 1024 frame: on one core, and in bands on all of them. Until the
+// recipe steps are listed, a step made from the template (full-screen
+// background, table, a busy table top) stands in for them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,18 +13,51 @@
 #include "app/admob_helper.h"
 #include "app/globals.h"
 #include "common/base_screen.h"
+#include "common/particle_helpers.h"
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/frame.h"
+#include "engine/particles/particle_system_quad.h"
 #include "engine/render/worker_pool.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
+#include "frontend/main_screen.h"
 #include "serving/eating_screen.h"
+#include "serving/last_screen.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// A recipe step as the template builds one, its table crowded with pans,
+// plates and ingredients.
+class TemplateStep : public BaseScreen {
+public:
+    static bw::Scene* createScene() { return createSceneWith<TemplateStep>(); }
+
+protected:
+    StepSetup stepSetup() const override {
+        StepSetup setup;
+        setup.background = "scene_bg2.png";
+        setup.table = "scene_bg1.png";
+        setup.tableHeight = 328;
+        return setup;
+    }
+    void addSprites() override {
+        static const char* const kFiles[] = {"BE1_pan.png", "BE1_plate.png", "BE1_oil_1.png", "BE1_pan_onion.png",
+                                             "BE1_pan_tomato.png", "BE1_bake_stove.png"};
+        for (int i = 0; i < 48; ++i) {
+            bw::Sprite* item = bw::Sprite::create(kFiles[i % 6]);
+            item->setPosition(T(float(60 + (i * 97) % 650), float(140 + (i * 61) % 420)));
+            item->setScale(scaleMin * (0.4f + 0.1f * float(i % 5)));
+            if (i % 3 == 0) item->setRotation(float((i * 23) % 40) - 20.0f);  // a tool held at an angle
+            addChild(item, i % 4);
+        }
+    }
+};
 
 struct SceneEntry {
     const char* name;
@@ -33,7 +68,11 @@ struct SceneEntry {
 const std::vector<SceneEntry>& gameScenes() {
     static const std::vector<SceneEntry> scenes = {
         {"loading", &LoadingScreen::createScene},
+        {"title", &MainScreen::createScene},
+        {"recipe selection", &LevelSelect::createScene},
+        {"template step", &TemplateStep::createScene},
         {"eating", &EatingScreen::createScene},
+        {"last", &LastScreen::createScene},
     };
     return scenes;
 }
@@ -42,13 +81,6 @@ int countNodes(const bw::Node* node) {
     int n = 1;
     for (const bw::Node* child : node->getChildren()) n += countNodes(child);
     return n;
-}
-
-BaseScreen* screenOf(bw::Node* node) {
-    if (auto* screen = dynamic_cast<BaseScreen*>(node)) return screen;
-    for (bw::Node* child : node->getChildren())
-        if (BaseScreen* screen = screenOf(child)) return screen;
-    return nullptr;
 }
 
 // A fresh game on a 768 x 1024 screen with its own writable directory.
@@ -92,8 +124,9 @@ Heaviest heaviest() {
 void BM_HeaviestSceneFrame(benchmark::State& state) {
     const Heaviest scene = heaviest();
     bw::Scene* running = stage(scene.entry);
-    // The praise burst at the centre, half a second into its stars.
-    if (BaseScreen* screen = screenOf(running)) screen->DelayParticle(1, screen, bw::Vec2(384, 512));
+    // The praise burst at the centre, above the rest, half a second into its stars.
+    if (bw::ParticleSystemQuad* burst = addParticleBurst(running, "starSuccess.plist", bw::Vec2(384, 512), 0))
+        burst->setGlobalZOrder(1);
     for (int i = 0; i < 30; ++i) bw::Director::getInstance()->tick(kFrame);
     const int nodes = countNodes(running);
     bw::setRenderBands(int(state.range(0)));

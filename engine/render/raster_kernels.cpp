@@ -183,6 +183,51 @@ inline __m128i finishTwo(__m128i s0, __m128i s1, const std::uint8_t* tint, __m12
     if (tint) px = div255x8(_mm_mullo_epi16(px, tintLanes));
     return px;
 }
+
+// A run of interior samples that all lie on one texel row pair (dv == 0,
+// the rows of axis-aligned quads): each texel column is blended vertically
+// once, then every sample only blends two columns. The same sums as
+// sampleInterior. Returns 0 (nothing done) when the run spans too many
+// columns for that to pay, else count.
+constexpr int kRowColumns = 2 * kChunk;
+
+int fetchRowInterior(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                     std::int32_t du, const std::uint8_t* tint, __m128i tintLanes, bool always) {
+    const std::int64_t uLast = std::int64_t(u) + std::int64_t(du) * (count - 1);
+    const int lo = int(std::min<std::int64_t>(u, uLast) >> 16), hi = int(std::max<std::int64_t>(u, uLast) >> 16);
+    const int columns = hi - lo + 2;  // texels lo .. hi + 1
+    if (columns > kRowColumns || (!always && columns > 2 * count)) return 0;
+    alignas(16) std::int16_t column[(kRowColumns + 2) * 4];
+    const std::uint8_t* top = src.pixels + std::ptrdiff_t(v >> 16) * src.stride + std::ptrdiff_t(lo) * 4;
+    const int fy = (v >> 9) & 0x7f;
+    int k = 0;
+    for (; k + 2 <= columns; k += 2)
+        _mm_store_si128(reinterpret_cast<__m128i*>(column + k * 4), verticalPair(top + k * 4, src.stride, fy));
+    if (k < columns) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(load32(top + k * 4))), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(load32(top + k * 4 + src.stride))), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(column + k * 4),
+                         _mm_add_epi16(_mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(short(fy)))));
+    }
+    auto sample = [&](std::int32_t at) {
+        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + ((at >> 16) - lo) * 4));
+        return horizontalPair(pair, (at >> 9) & 0x7f);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::int32_t at = std::int32_t(std::int64_t(u) + std::int64_t(du) * i);
+        const __m128i a = finishTwo(sample(at), sample(at + du), tint, tintLanes);
+        const __m128i b = finishTwo(sample(at + 2 * du), sample(at + 3 * du), tint, tintLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(a, b));
+    }
+    for (; i < count; ++i) {
+        const __m128i px =
+            finishTwo(sample(std::int32_t(std::int64_t(u) + std::int64_t(du) * i)), _mm_setzero_si128(), tint, tintLanes);
+        store32(out + i * 4, std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(px, px))));
+    }
+    return count;
+}
 #endif
 
 
@@ -263,6 +308,78 @@ __attribute__((target("avx2"))) int fetchInteriorAvx2(std::uint8_t* out, int cou
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), packed);
     }
     return i;
+}
+
+// fetchRowInterior eight samples a step, with the columns blended four at a
+// time; the same sums. Returns 0 when the run spans too many columns.
+__attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
+                                                         std::int32_t u, std::int32_t v, std::int32_t du,
+                                                         const std::uint8_t* tint) {
+    const std::int64_t uLast = std::int64_t(u) + std::int64_t(du) * (count - 1);
+    const int lo = int(std::min<std::int64_t>(u, uLast) >> 16), hi = int(std::max<std::int64_t>(u, uLast) >> 16);
+    const int columns = hi - lo + 2;  // texels lo .. hi + 1
+    if (columns > kRowColumns || columns > 2 * count) return 0;
+    alignas(32) std::int16_t column[(kRowColumns + 4) * 4];
+    const std::uint8_t* top = src.pixels + std::ptrdiff_t(v >> 16) * src.stride + std::ptrdiff_t(lo) * 4;
+    const __m256i fy = _mm256_set1_epi16(short((v >> 9) & 0x7f));
+    int k = 0;
+    for (; k + 4 <= columns; k += 4) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k * 4)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k * 4 + src.stride)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(column + k * 4),
+                           _mm256_add_epi16(_mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), fy)));
+    }
+    for (; k < columns; ++k) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(load32(top + k * 4))), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(load32(top + k * 4 + src.stride))), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(column + k * 4),
+                         _mm_add_epi16(_mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm256_castsi256_si128(fy))));
+    }
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i low7 = _mm256_set1_epi32(0x7f);
+    const __m256i full = _mm256_set1_epi32(128);
+    const __m256i round = _mm256_set1_epi32(1 << 13);
+    const __m256i evenA = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), oddA = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i evenB = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), oddB = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+    const __m256i tintLanes = tint ? _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3],
+                                                       tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3])
+                                   : _mm256_setzero_si256();
+    const __m256i base = _mm256_set1_epi32(lo);
+    alignas(32) std::int32_t offsets[8];
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+    const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(du) * 8u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, du8)) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                           _mm256_slli_epi32(_mm256_sub_epi32(_mm256_srai_epi32(us, 16), base), 2));
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
+        const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
+        __m256i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const int o = 4 * h;
+            const __m256i even = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + offsets[o]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + offsets[o + 2])), 1);
+            const __m256i odd = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + offsets[o + 1]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + offsets[o + 3])), 1);
+            const __m256i we = _mm256_permutevar8x32_epi32(wx, h ? evenB : evenA);
+            const __m256i wo = _mm256_permutevar8x32_epi32(wx, h ? oddB : oddA);
+            const __m256i se = _mm256_madd_epi16(_mm256_unpacklo_epi16(even, _mm256_srli_si256(even, 8)), we);
+            const __m256i so = _mm256_madd_epi16(_mm256_unpacklo_epi16(odd, _mm256_srli_si256(odd, 8)), wo);
+            __m256i px = _mm256_packs_epi32(_mm256_srli_epi32(_mm256_add_epi32(se, round), 14),
+                                            _mm256_srli_epi32(_mm256_add_epi32(so, round), 14));
+            if (tint) {
+                px = _mm256_add_epi16(_mm256_mullo_epi16(px, tintLanes), _mm256_set1_epi16(128));
+                px = _mm256_srli_epi16(_mm256_add_epi16(px, _mm256_srli_epi16(px, 8)), 8);
+            }
+            halves[h] = px;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(halves[0], halves[1]), 0xD8));
+    }
+    return i == 0 ? -1 : i;
 }
 
 bool haveAvx2() {
@@ -363,8 +480,24 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
         const __m128i tintLanes =
             tint ? _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]) : _mm_setzero_si128();
         int i = begin;
+        bool wide = false;
 #if BW_RASTER_AVX2
-        if (widePathsEnabled && haveAvx2()) {
+        wide = widePathsEnabled && haveAvx2();
+        if (wide && dv == 0 && end - begin >= 8) {
+            const int done = fetchRowInteriorAvx2(out + begin * 4, end - begin, src, iu, iv, du, tint);
+            if (done != 0) {
+                // The last few of the run on the baseline row path.
+                const int did = std::max(done, 0);
+                i += did;
+                iu = std::int32_t(std::int64_t(iu) + std::int64_t(du) * did);
+                if (i < end) i += fetchRowInterior(out + i * 4, end - i, src, iu, iv, du, tint, tintLanes, true);
+            }
+        }
+#endif
+        if (!wide && dv == 0 && end - begin >= 8)
+            i += fetchRowInterior(out + begin * 4, end - begin, src, iu, iv, du, tint, tintLanes, false);
+#if BW_RASTER_AVX2
+        if (i == begin && wide) {
             const int done = fetchInteriorAvx2(out + begin * 4, end - begin, src, iu, iv, du, dv, tint);
             i += done;
             if (i < end) {
