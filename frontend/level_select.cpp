@@ -30,7 +30,7 @@ namespace {
 // By tag. A recipe's first step is joined here, one line each, as its steps
 // are built (e.g. &ScreenManager::onKiv_level1 for the baked egg).
 const LevelSelect::Recipe kRecipes[LevelSelect::kRecipeCount] = {
-    {"honey chilli egg.mp3", nullptr},      // 1: Level3 (onKiv_level3)
+    {"honey chilli egg.mp3", &ScreenManager::onKiv_level3},  // 1: Level3
     {"omelette sprout roll.mp3", &ScreenManager::onKiv_level2},  // 2: Level2
     {"masala egg curry.mp3", nullptr},      // 3: Level6 (onKiv_level6)
     {"egg puff.mp3", nullptr},              // 4: Level5 (onKiv_level5)

@@ -1,11 +1,24 @@
 // The batter fry step played through, and misplays of the dip and the lift.
+#include <cmath>
+#include <functional>
+
 #include "engine/scene/menu_item.h"
 #include "recipes/honey_chilli_egg/honey_chilli_fixture.h"
 
 namespace {
 
 class Level3_1Test : public HoneyChilliTest {
-protected:
+public:
+    // The hand, for the misplay table's rows.
+    using GameTest::tick;
+    using GameTest::touchDown;
+    using GameTest::touchMove;
+    using GameTest::touchUp;
+    using HoneyChilliTest::centreOf;
+    using HoneyChilliTest::dragFromTo;
+    using HoneyChilliTest::played;
+    using HoneyChilliTest::waitReady;
+
     Level3_1* open() {
         scene = openStep<Level3_1>();
         tick(1.1f);
@@ -55,6 +68,53 @@ protected:
         return !inputOn();
     }
 
+    // Dips and fries the pieces still on the plate, lifts every fried piece
+    // and puts the knob out: the step ends however it was left.
+    void finish() {
+        if (scene->isDipped) {
+            ASSERT_TRUE(fryPiece());
+            tick(0.9f);
+        }
+        while (scene->panPieces[1]->getTag() <= Level3_1::kPieces) {
+            tick(0.4f);
+            ASSERT_TRUE(waitReady(piece()));
+            int n = 1;
+            while (n <= Level3_1::kPieces && !scene->eggPieces[n]->isVisible()) ++n;
+            ASSERT_LE(n, Level3_1::kPieces);
+            ASSERT_TRUE(dipPiece(n));
+            tick(2.5f);
+            ASSERT_TRUE(fryPiece());
+            tick(0.9f);
+        }
+        tick(3.0f);
+        while (scene->liftCount < Level3_1::kPieces) {
+            int place = 1;
+            while (place < Level3_1::kPieces && !scene->panPieces[place]->isVisible()) ++place;
+            ASSERT_TRUE(liftAndUnload(place)) << place;
+            tick(1.8f);
+        }
+        ASSERT_EQ(scene->liftCount, Level3_1::kPieces);
+        ASSERT_TRUE(waitReady());
+        slideKnob(-10);
+        EXPECT_TRUE(scene->nextButton->isVisible());
+    }
+    // Up to the spatula, ready to lift.
+    void fryAll() {
+        for (int n = 1; n <= Level3_1::kPieces; ++n) {
+            ASSERT_TRUE(dipPiece(n));
+            tick(2.5f);
+            ASSERT_TRUE(fryPiece());
+            tick(0.9f);
+        }
+        tick(3.0f);
+        ASSERT_TRUE(waitReady(spatula()));
+    }
+    bw::Vec2 pointer() const { return scene->hintHands[1]->getPosition(); }
+    bool pointerNear(const bw::Vec2& p) const {
+        return scene->hintHands[1]->isVisible() && std::abs(pointer().x - p.x) < 0.01f &&
+               std::abs(pointer().y - p.y) <= 10.01f;
+    }
+
     Level3_1* scene = nullptr;
 };
 
@@ -90,5 +150,143 @@ TEST_F(Level3_1Test, FourPiecesDippedFriedAndLiftedThenTheKnobOff) {
     EXPECT_TRUE(scene->nextButton->isVisible());
     EXPECT_FALSE(scene->flameSprite->isVisible());
 }
+
+}  // namespace
+
+namespace {
+
+enum class Stage { kDip, kLift };
+
+struct Misplay {
+    const char* name;
+    Stage stage;
+    std::function<void(Level3_1Test&)> play;  // the misplay and what it must leave
+};
+
+const Misplay kMisplays[] = {
+    {"UndippedPieceOnThePanDoesNothingAndGoesBackToThePlate", Stage::kDip,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         EXPECT_FALSE(t.dragFromTo(t.onPlate(2), t.mid(rectS(215, 435, 150, 150)), [s] { return !s->isDragging; },
+                                   false));
+         EXPECT_TRUE(s->isDragging);
+         t.touchUp(t.mid(rectS(215, 435, 150, 150)));
+         t.tick(0.8f);
+         EXPECT_FALSE(t.piece()->isVisible());
+         EXPECT_TRUE(s->eggPieces[2]->isVisible());
+         EXPECT_EQ(s->panPieces[1]->getTag(), 1);
+         EXPECT_TRUE(t.pointerNear(s->plateSprite->getPosition() + bw::Vec2(0, 100 * s->scaleY)));
+     }},
+    {"ATouchOnThePlateWhileThePieceJumpsBackTakesNothing", Stage::kDip,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         t.touchDown(t.onPlate(1));
+         t.touchMove(t.onPlate(1) + bw::Vec2(-80, -80));
+         t.touchUp(t.onPlate(1) + bw::Vec2(-80, -80));
+         t.tick(0.2f);
+         t.touchDown(t.onPlate(3));
+         EXPECT_FALSE(s->isDragging);
+         EXPECT_TRUE(s->eggPieces[3]->isVisible());
+         t.touchUp(t.onPlate(3));
+         t.tick(0.8f);
+         EXPECT_TRUE(s->eggPieces[1]->isVisible());
+     }},
+    {"AnEmptyPlaceOnThePlateTakesNothing", Stage::kDip,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         ASSERT_TRUE(t.dipPiece(1));
+         t.tick(2.5f);
+         ASSERT_TRUE(t.fryPiece());
+         t.tick(0.9f);
+         ASSERT_TRUE(t.waitReady(t.piece()));
+         const bw::Vec2 empty = t.onPlate(1) + bw::Vec2(40 * s->scaleMin, 60 * s->scaleMin);
+         t.touchDown(empty);
+         EXPECT_FALSE(s->isDragging);
+         EXPECT_FALSE(s->eggPieces[1]->isVisible());
+         t.touchUp(empty);
+     }},
+    {"ADippedPieceLetGoGoesBackIntoTheBowlStillDipped", Stage::kDip,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         ASSERT_TRUE(t.dipPiece(4));
+         t.tick(2.5f);
+         ASSERT_TRUE(t.waitReady(t.piece()));
+         const bw::Vec2 inBowl = t.piece()->getPosition();
+         t.touchDown(t.centreOf(t.piece()));
+         EXPECT_TRUE(t.pointerNear(s->S(247, 531)));
+         // Back over the dip rectangle, then let go away from the pan.
+         t.touchMove(t.mid(rectS(602, 503, 50, 50)));
+         EXPECT_TRUE(s->isDragging);
+         t.touchMove(s->S(400, 850));
+         t.touchUp(s->S(400, 850));
+         t.tick(0.8f);
+         EXPECT_EQ(t.piece()->getPosition(), inBowl);
+         EXPECT_TRUE(t.piece()->isVisible());
+         EXPECT_TRUE(s->isDipped);
+         EXPECT_EQ(t.played("Tick.mp3"), 0);
+         EXPECT_TRUE(t.pointerNear(s->batterBowl->getPosition() + bw::Vec2(0, 100 * s->scaleY)));
+     }},
+    {"PiecesTakenInAnyOrderFillThePanPlacesInTurn", Stage::kDip,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         // Plate piece 3 where no lower-numbered piece lies over it.
+         const bw::Vec2 third = s->plateSprite->convertToWorldSpace(bw::Vec2(166.5f, 20));
+         ASSERT_TRUE(t.dragFromTo(third, t.mid(rectS(602, 503, 50, 50)), [s] { return !s->isDragging; }));
+         t.tick(2.5f);
+         ASSERT_TRUE(t.fryPiece());
+         t.tick(0.9f);
+         EXPECT_TRUE(s->panPieces[1]->isVisible());
+         EXPECT_FALSE(s->panPieces[3]->isVisible());
+         EXPECT_FALSE(s->eggPieces[3]->isVisible());
+         EXPECT_TRUE(s->eggPieces[1]->isVisible());
+     }},
+    {"ALoadedSpatulaLetGoKeepsItsPieceAndPointsAtThePlateWhenTakenAgain", Stage::kLift,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         ASSERT_TRUE(t.dragFromTo(t.centreOf(t.spatula()), t.liftFinger(4), [s] { return s->isSpatulaLoaded; },
+                                  false));
+         EXPECT_FALSE(s->panPieces[4]->isVisible());
+         t.touchMove(s->S(150, 700));
+         t.touchUp(s->S(150, 700));
+         t.tick(1.0f);
+         EXPECT_EQ(t.spatula()->getPosition(), s->S(89, 827));
+         EXPECT_TRUE(s->isSpatulaLoaded);
+         EXPECT_TRUE(s->spatulaContent->isVisible());
+         EXPECT_TRUE(t.pointerNear(s->S(201, 850)));
+         t.touchDown(t.centreOf(t.spatula()));
+         EXPECT_TRUE(t.pointerNear(s->plateSprite->getPosition() + bw::Vec2(0, 100 * s->scaleY)));
+         // Over the pan again it lifts nothing more.
+         t.touchMove(t.liftFinger(1));
+         EXPECT_TRUE(s->panPieces[1]->isVisible());
+         t.touchUp(t.liftFinger(1));
+         t.tick(1.0f);
+         EXPECT_EQ(s->liftCount, 0);
+     }},
+    {"AnEmptySpatulaOverThePlateUnloadsNothing", Stage::kLift,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         const bw::Vec2 plate = s->plateSprite->getPosition() + bw::Vec2(-100, 0);
+         t.dragFromTo(t.centreOf(t.spatula()), plate, [] { return false; }, false);
+         EXPECT_TRUE(s->isDragging);
+         EXPECT_EQ(s->liftCount, 0);
+         t.touchUp(plate);
+         t.tick(1.0f);
+         EXPECT_FALSE(s->eggPieces[1]->isVisible());
+     }},
+};
+
+class Level3_1MisplayTest : public Level3_1Test, public ::testing::WithParamInterface<Misplay> {};
+
+TEST_P(Level3_1MisplayTest, TheStepGoesOnAfterIt) {
+    open();
+    oilIn();
+    if (GetParam().stage == Stage::kLift) fryAll();
+    clearSounds();
+    GetParam().play(*this);
+    finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(DipAndLift, Level3_1MisplayTest, ::testing::ValuesIn(kMisplays),
+                         [](const ::testing::TestParamInfo<Misplay>& info) { return std::string(info.param.name); });
 
 }  // namespace
