@@ -74,7 +74,9 @@ void Level3_1::addPan() {
 }
 
 void Level3_1::addOil() {
-    IngredientQueue& queue = addQueue(defaultQueueDef());
+    QueueDef queueDef = defaultQueueDef();
+    queueDef.releaseStopsSounds = false;  // a release leaves the voices and the sizzle
+    IngredientQueue& queue = addQueue(queueDef);
     ItemDef oil = defaultItemDef();
     oil.image = "BE1_oil_1.png";
     oil.toFingerAtGrab = false;

@@ -146,6 +146,7 @@ void Level3_2::addPan() {
 
 void Level3_2::addFirstAdditions() {
     QueueDef queueDef = defaultQueueDef();
+    queueDef.releaseStopsSounds = false;  // a release stops only the stir loop
     IngredientQueue& queue = addQueue(queueDef);
 
     ItemDef oil = defaultItemDef();
