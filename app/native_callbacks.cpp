@@ -12,11 +12,6 @@
 #include "engine/platform/device.h"
 #include "engine/storage/user_default.h"
 
-#define BW_JNI_JOIN2(prefix, method) prefix##_##method
-#define BW_JNI_JOIN(prefix, method) BW_JNI_JOIN2(prefix, method)
-#define BW_ACTIVITY_NATIVE(method) BW_JNI_JOIN(BW_JNI_ACTIVITY_PREFIX, method)
-#define BW_FEEDBACK_NATIVE(method) BW_JNI_JOIN(BW_JNI_FEEDBACK_PREFIX, method)
-
 extern "C" {
 
 // Reward granted for a rewarded video.

@@ -3,15 +3,18 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/image/image.h"
+#include "engine/net/http_client.h"
 #include "engine/render/frame.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -31,6 +34,8 @@ bool GameLoop::step() {
 bool GameLoop::ended() const { return bw::Director::getInstance()->isEnded(); }
 
 namespace {
+
+constexpr std::chrono::milliseconds kWebWait{2};
 
 std::string demangled(const std::type_info& type) {
     int status = 0;
@@ -87,6 +92,10 @@ bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFi
     const long frames = std::max(1L, std::lround(seconds / GameLoop::kFrameSeconds));
     for (long i = 0; i < frames; ++i) {
         if (!loop.step()) break;
+        // Simulated time, a real network: while web answers are on their
+        // way, each frame gives them a little real time, so a run sees them
+        // at about the frames a person would.
+        if (bw::HttpClient::getInstance()->pendingCount() > 0) std::this_thread::sleep_for(kWebWait);
     }
     if (screenshotFile.empty()) return true;
     bw::RenderTarget frame;

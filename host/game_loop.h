@@ -24,7 +24,8 @@ private:
 
 // Runs `seconds` of simulated time, at least one frame (or until the
 // director ends), then draws the last frame and, when `screenshotFile` is
-// given, saves it. False when the screenshot cannot be written.
+// given, saves it. False when the screenshot cannot be written. While web
+// requests are in flight each frame also lets a little real time pass.
 bool runHeadless(GameLoop& loop, double seconds, const std::string& screenshotFile);
 
 // What a run ended on, for a shell to check a replay by:

@@ -176,6 +176,10 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args, const Optio
         } else if (name == "--headless") {
             if (hasValue) return failure("--headless takes no value");
             o.headless = true;
+        } else if (name == "--no-java" || name == "--offline" || name == "--verbose") {
+            if (hasValue) return failure(name + " takes no value");
+            bool& flag = name == "--no-java" ? o.noJava : name == "--offline" ? o.offline : o.verbose;
+            flag = true;
         } else if (name == "--size") {
             if (!takeValue()) return failure("--size needs a value, e.g. --size 768x1024");
             if (!parseSize(value, o.width, o.height))
@@ -246,6 +250,9 @@ std::string hostUsage(const std::string& program) {
            "  --headless          no window, no sound: simulated time at 60 frames a second\n"
            "  --seconds N         stop after N seconds (headless default: 10)\n"
            "  --screenshot FILE   write the last frame as a PNG when the run ends\n"
+           "  --offline           the Java side says the device is offline (no web requests)\n"
+           "  --no-java           no Java side at all (every Java call is skipped)\n"
+           "  --verbose           log every call the game makes into the Java side\n"
            "  --replay FILE       timed touches and keys, one per line, times in seconds from the start,\n"
            "                      coordinates in view space (origin top left):\n"
            "                        0.50 down 384 512\n"

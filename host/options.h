@@ -12,6 +12,12 @@ struct HostOptions {
     std::string dataDir;    // absolute, exists after parsing
     std::string webHost;    // empty: the build setting
     bool headless = false;
+    // The app's Java side: a desktop activity in an embedded JVM, unless
+    // `noJava`; with `offline` it says the device is offline; `verbose` logs
+    // every call the game makes into it.
+    bool noJava = false;
+    bool offline = false;
+    bool verbose = false;
     double seconds = 0;  // 0: until closed (window) or kDefaultHeadlessSeconds
     std::string screenshotFile;  // absolute; empty: none
     std::string replayFile;      // absolute; empty: none

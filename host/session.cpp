@@ -15,6 +15,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/render/renderer.h"
 #include "host/data_folder_lock.h"
+#include "host/desktop_java.h"
 #include "host/game_loop.h"
 #include "host/replay.h"
 #include "host/sdl_audio_backend.h"
@@ -110,6 +111,24 @@ int runHost(const HostOptions& options) {
         connectDesktop(window->sdlWindow());
     }
 
+    // The Java side starts before the game, as the app's activity does.
+    std::unique_ptr<DesktopJava> java;
+    if (options.noJava) {
+        std::fprintf(stderr, "brimwhisk: no Java side (--no-java): Java calls are skipped\n");
+    } else {
+        DesktopJavaOptions javaOptions;
+        javaOptions.webHost = webServiceHost();
+        javaOptions.writableDir = bw::FileUtils::getInstance()->getWritablePath();
+        javaOptions.offline = options.offline;
+        javaOptions.verbose = options.verbose;
+        std::string error;
+        java = DesktopJava::start(javaOptions, error);
+        if (!java) std::fprintf(stderr, "brimwhisk: no Java side (%s): Java calls are skipped\n", error.c_str());
+        // Simulated time runs ahead of the activity's first connection probe
+        // (a real request): a headless run starts once it has answered.
+        if (java && options.headless) java->waitForProbe();
+    }
+
     createAppDelegate();
     int status = 0;
     if (!heldAppDelegate()->launch()) {
@@ -125,6 +144,7 @@ int runHost(const HostOptions& options) {
 
     // The delegate's destruction ends the audio; then the device goes.
     destroyAppDelegate();
+    java.reset();
     disconnectDesktop();
     bw::AudioEngine::getInstance()->setBackend(nullptr);
     window.reset();

@@ -28,8 +28,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The program with `args`; the environment without the variables in `unset`.
-    ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& unset = {}) {
+    // The program with `args`, offline (the Java side reaches for no web
+    // host); the environment without the variables in `unset`.
+    ProgramRun run(std::vector<std::string> args, const std::vector<std::string>& unset = {}) {
+        args.push_back("--offline");
         return runProgram(program, args, environmentWithout(unset), dir.string());
     }
 

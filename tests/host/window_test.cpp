@@ -97,7 +97,9 @@ protected:
         }
         env.push_back("DISPLAY=" + display);
         env.push_back("SDL_AUDIODRIVER=dummy");
-        const ProgramRun run = runProgram(program, args, env, dir.string());
+        std::vector<std::string> offline = args;
+        offline.push_back("--offline");  // the Java side reaches for no web host
+        const ProgramRun run = runProgram(program, offline, env, dir.string());
         errors = run.err;
         return run.status;
     }
