@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "frontend/frontend_test.h"
@@ -49,10 +50,11 @@ protected:
 
     // Ticks in real time until the title has sent and received what it asks
     // for (`answers` more answers), then a little longer.
-    void settleAnswers(int answers) {
-        web.server().waitForAnswered(answered_ + answers, 5000);
-        answered_ = web.server().answeredCount();
-        settle();
+    // Ticks until the title's requests (the single game, then its icon) have
+    // all come back, then a little longer.
+    void settleTitle(MainScreen* t) {
+        EXPECT_TRUE(waitFor([t] { return t->webRequestsInFlight() == 0; }));
+        settle(50);
     }
 
     std::string readFile(const std::string& name) const {
@@ -74,8 +76,7 @@ protected:
 
     FakeWebService web;
     std::string icon;
-    int answered_ = 0;
-};
+    };
 
 TEST_F(NewGameTest, AGoodAnswerShowsTheIconOfItsLastGame) {
     const std::string body = answerOf({{web.imageUrl("first.png"), "https://store.example.com/first"},
@@ -139,7 +140,8 @@ TEST_F(NewGameTest, LaterVisitsShowTheHeldIconAtOnceAndAskNothing) {
         MainScreen* t = visit();
         EXPECT_TRUE(t->newGameFrame->isVisible());
         EXPECT_EQ(t->newGameIcon->getTexture(), webNewGameTexture.get());
-        settleAnswers(0);
+        EXPECT_EQ(t->webRequestsInFlight(), 0u);
+        settle();
         EXPECT_EQ(web.server().requestCount(kPath), asked);
         EXPECT_EQ(iconRequests(), 1);
     }
@@ -177,7 +179,7 @@ TEST_F(NewGameTest, EmptyMalformedAndFailedAnswersChangeNothing) {
         web.serveCase(kPath, c.status, c.body);
         const int icons = iconRequests();
         MainScreen* t = visit();
-        settleAnswers(1);
+        settleTitle(t);
         EXPECT_EQ(readFile("singlegame.json"), c.fileReplaced ? c.body : "{\"old\":1}");
         EXPECT_EQ(iconRequests(), icons);
         EXPECT_FALSE(t->newGameFrame->isVisible());
@@ -213,7 +215,7 @@ TEST_F(NewGameTest, GamesWithAddressesThatAreNotWebAddressesAreLeftOut) {
         const int icons = iconRequests();
         MainScreen* t = visit();
         if (!c.link) {
-            settleAnswers(1);
+            settleTitle(t);
             EXPECT_EQ(iconRequests(), icons);
             EXPECT_FALSE(t->newGameFrame->isVisible());
             EXPECT_TRUE(webIconLink_Stable.empty());
@@ -240,13 +242,12 @@ TEST_F(NewGameTest, AnIconThatFailsOrIsNoImageIsAskedForAgainOnTheNextVisit) {
         web.serveSingleGame(answerOf({{url, "https://store.example.com/new"}}));
         const int before = web.server().requestCount("/img/broken.png");
         MainScreen* t = visit();
-        settleAnswers(2);
+        settleTitle(t);
         EXPECT_FALSE(t->newGameFrame->isVisible());
         EXPECT_FALSE(isNewGameTextureLoaded);
         const int asked = web.server().requestCount("/img/broken.png");
         EXPECT_EQ(asked, before + 1);
-        visit();
-        settleAnswers(2);
+        settleTitle(visit());
         EXPECT_EQ(web.server().requestCount("/img/broken.png"), asked + 1);
     }
 }
@@ -262,7 +263,7 @@ TEST_F(NewGameTest, LateAnswersDoNothing) {
     openDirectly<LevelSelect>();
     tick(0.5f);
     web.server().releaseHeld();
-    settleAnswers(1);
+    settle(300);
     EXPECT_FALSE(fileExists("singlegame.json"));
     EXPECT_EQ(iconRequests(), 0);
 
@@ -278,8 +279,10 @@ TEST_F(NewGameTest, LateAnswersDoNothing) {
     tick(2.1f);
     tap(t->playButton->getPosition());
     EXPECT_FALSE(isSplash);
+    // Held here, so the checks below stay safe if the title leaves first.
+    bw::RefPtr<MainScreen> keep(t);
     web.server().releaseHeld();
-    settleAnswers(1);
+    settleTitle(t);
     EXPECT_FALSE(isNewGameTextureLoaded);
     EXPECT_FALSE(t->newGameFrame->isVisible());
     EXPECT_EQ(webNewGameTexture.get(), nullptr);
