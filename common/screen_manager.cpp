@@ -6,6 +6,9 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
+#include "recipes/baked_egg/level1.h"
+#include "recipes/baked_egg/level1_1.h"
+#include "recipes/baked_egg/level1_2.h"
 #include "recipes/honey_chilli_egg/level3.h"
 #include "recipes/honey_chilli_egg/level3_1.h"
 #include "recipes/honey_chilli_egg/level3_2.h"
@@ -17,6 +20,9 @@
 void ScreenManager::LoadAddToScreen() { route<LoadingScreen>(kKeepTextures, kLeavesSide); }
 void ScreenManager::OnMainScreen() { route<MainScreen>(kKeepTextures, kLeavesSide); }
 void ScreenManager::onLevelSelect() { route<LevelSelect>(kKeepTextures, kLeavesSide); }
+void ScreenManager::onKiv_level1() { route<Level1>(kDropTextures, kMarksInside); }
+void ScreenManager::onKiv_level1_1() { route<Level1_1>(kDropTextures, kLeavesSide); }
+void ScreenManager::onKiv_level1_2() { route<Level1_2>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level3() { route<Level3>(kDropTextures, kMarksInside); }
 void ScreenManager::onKiv_level3_1() { route<Level3_1>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level3_2() { route<Level3_2>(kDropTextures, kLeavesSide); }

@@ -19,6 +19,10 @@ public:
 
     // The loading scene: at launch and back from the recipe selection.
     static void LoadAddToScreen();
+    // The baked egg's three steps.
+    static void onKiv_level1();
+    static void onKiv_level1_1();
+    static void onKiv_level1_2();
     // The eating scene, after the last step of every recipe.
     static void onLastScreen();
     // The title scene: when the loading bar is full.

@@ -2,8 +2,12 @@
 // What the scripted cook's gestures are made of: finders for the things a
 // step offers to touch, the areas it takes them to, and the cues a person
 // waits for. A recipe's play list names its steps' fields through these.
+#include <vector>
+
 #include "common/base_screen.h"
+#include "engine/scene/menu_item.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
 #include "support/scripted_cook.h"
 
 namespace cook {
@@ -59,5 +63,29 @@ inline Condition shown(NodeFinder node) {
 inline Condition hintShown(int hand) {
     return [hand](BaseScreen& s) { return s.hintHands[hand] && s.hintHands[hand]->isVisible(); };
 }
+
+// --- Steps built on the cooking mechanics (CookingStep) ---
+
+// The item the ingredient queue offers next: items[itemIndex + 1].
+NodeFinder nextItem();
+// Where the next item is dropped: its drop zone.
+AreaFinder nextItemDropZone();
+// Where the finger rubs with the next item, a stir tool: over its counting
+// area, inside the box in which the tool follows the finger.
+AreaFinder nextItemRubArea();
+// The drop zones of the egg crack and the spoon transfer.
+AreaFinder eggDropZone();
+AreaFinder spoonDropZone();
+
+// The next queued item onto its drop zone, once it is at rest.
+Gesture dragNextItem(std::string label);
+// The next queued item, a stir tool, rubbed until its stir ends.
+Gesture rubNextItem(std::string label);
+// The stove knob slid right (lit) and, once it is free again, left (out).
+Gesture lightStove();
+Gesture putOutStove();
+// The oven tap sequence: the dish swiped up into the oven, then the door,
+// the knob, the knob again and the door, each when the tap hand shows.
+std::vector<Gesture> bakeInOven();
 
 }  // namespace cook

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/globals.h"
 #include "common/base_screen.h"
+#include "common/design_space.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/menu_item.h"
@@ -38,8 +40,13 @@ bool movingOnStage(const bw::Node* node, const bw::Node* step) {
     return false;
 }
 
+bool onScreen(const bw::Node* node) {
+    const bw::Rect box = worldBox(node);
+    return screenRect().containsPoint({box.getMidX(), box.getMidY()});
+}
+
 bool isReady(const bw::Node* node, const bw::Node* step, Readiness readiness) {
-    if (!node || !shownOnStage(node)) return false;
+    if (!node || !shownOnStage(node) || !onScreen(node)) return false;
     switch (readiness) {
         case Readiness::kStill: return node->getOpacity() == 255 && !movingOnStage(node, step);
         case Readiness::kFree: return node->getOpacity() == 255;
@@ -63,6 +70,15 @@ const char* readinessName(Readiness r) {
 }
 
 }  // namespace
+
+void launchScreen(float width, float height) {
+    director()->setVisibleSize(bw::Size(width, height));
+    const DesignScales scales = designScalesFor(director()->getVisibleSize());
+    GolbalscaleX = scales.x;
+    GolbalscaleY = scales.y;
+    GolbalScal = scales.min;
+    isAdActive = true;
+}
 
 bw::Rect worldBox(const bw::Node* node) {
     if (!node) return {};
@@ -160,7 +176,7 @@ bool ScriptedCook::waitForInput() {
 
 bool ScriptedCook::waitUntilReady(const Gesture& g) {
     const std::string what = "'" + g.label + "' to be " + readinessName(g.readiness) + (g.cue ? " and cued" : "");
-    return waitUntil(
+    const bool ready = waitUntil(
         [&] {
             if (!acceptsInput()) return false;
             BaseScreen& s = *step();
@@ -169,6 +185,24 @@ bool ScriptedCook::waitUntilReady(const Gesture& g) {
             return !g.cue || g.cue(s);
         },
         what);
+    if (!ready) failure_ += " (" + describeState(g) + ")";
+    return ready;
+}
+
+std::string ScriptedCook::describeState(const Gesture& g) const {
+    BaseScreen* s = step();
+    if (!s) return "no step on stage";
+    std::string state = acceptsInput() ? "input on" : "input off";
+    bw::Node* target = g.target ? g.target(*s) : nullptr;
+    if (!target) return state + ", nothing to touch";
+    state += shownOnStage(target) ? ", shown" : ", hidden";
+    state += onScreen(target) ? ", on screen" : ", off screen";
+    state += ", opacity " + std::to_string(int(target->getOpacity()));
+    state += movingOnStage(target, s) ? ", moving" : ", at rest";
+    const bw::Vec2 p = target->getPosition();
+    state += ", at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")";
+    if (g.cue) state += g.cue(*s) ? ", cued" : ", not cued";
+    return state;
 }
 
 void ScriptedCook::down(const bw::Vec2& at) {

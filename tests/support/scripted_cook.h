@@ -32,7 +32,8 @@ using NodeFinder = std::function<bw::Node*(BaseScreen&)>;
 using AreaFinder = std::function<bw::Rect(BaseScreen&)>;
 using Condition = std::function<bool(BaseScreen&)>;
 
-// When a target may be touched, besides the step accepting input.
+// When a target may be touched, besides the step accepting input and the
+// target's centre being on screen.
 enum class Readiness {
     kStill,    // shown, opacity 255, and neither it nor a parent below the step runs an action
     kFree,     // shown, opacity 255 (it may run endless actions of its own)
@@ -132,6 +133,8 @@ public:
 
 private:
     bool fail(const std::string& message);
+    // What the cook sees of the gesture's target, for a failure.
+    std::string describeState(const Gesture& g) const;
     bool playDrag(BaseScreen& step, const Gesture& g);
     bool playSwipe(BaseScreen& step, const Gesture& g);
     bool playRub(BaseScreen& step, const Gesture& g);
@@ -146,6 +149,10 @@ private:
     std::string failure_;
     std::string current_;  // the step being cooked, for messages
 };
+
+// A screen of the size, as the launch leaves it: the director's visible
+// size, the scale globals and the banner switch on.
+void launchScreen(float width, float height);
 
 // The box of a node in world coordinates (its content rectangle through its
 // node-to-world transform).

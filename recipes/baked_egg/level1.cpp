@@ -1,0 +1,263 @@
+#include "recipes/baked_egg/level1.h"
+
+#include <algorithm>
+
+#include "common/screen_manager.h"
+#include "engine/actions/fade.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/stove.h"
+
+namespace {
+
+constexpr const char* kVoices[] = {
+    "add oil in pan.mp3", "add garlic.mp3", "add onion.mp3",     "add capsicum.mp3",
+    "add tomatoes.mp3",   "add salt.mp3",   "add mix herbs.mp3", "add chilli powder.mp3",
+    "mix it well.mp3",    "add tomato pure.mp3", "add water.mp3", "mix it well.mp3",
+};
+constexpr int kVoiceCount = sizeof(kVoices) / sizeof(kVoices[0]);
+
+constexpr const char* kSpatula = "Level_1cf_spatula_1.png";
+constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
+
+// The local point and turn of a plate's falling pieces and a shaker's powder.
+constexpr bw::Vec2 kPlatePour = {128.25377f, 7.97998f};
+constexpr float kPlatePourTurn = -50;
+constexpr bw::Vec2 kShakerPour = {54.85544f, 179.27896f};
+constexpr float kShakerPourTurn = 130;
+
+// The oil layer darkens by this much at each threshold of the first stir.
+constexpr int kOilDarkening = 30;
+
+}  // namespace
+
+struct Level1::Plate {
+    const char* content;
+    const char* particleTexture;
+    float startSize;  // 0: the plist's own
+    bw::Sprite* Level1::*panLayer;
+    bw::Sprite* Level1::*contentField;
+    bw::ParticleSystemQuad* Level1::*particleField;
+};
+
+struct Level1::Shaker {
+    const char* images[3];  // rest, held, shaking
+    const char* particleTexture;  // empty: the plist's own
+    DesignPoint dragTarget;
+    DesignPoint tiltPoint;
+    DesignPoint shakePoint;
+    int exitSide;
+    bw::Sprite* Level1::*panLayer;
+    bw::ParticleSystemQuad* Level1::*particleField;
+};
+
+StepSetup Level1::stepSetup() const {
+    StepSetup s;
+    s.background = "scene_bg3.png";
+    s.table = "scene_bg4.png";
+    s.tableHeight = 444.111725f;
+    s.yOffsetFactor = 444.111725f;
+    s.choiseLevel = 1;
+    s.banner = BannerCall::kShow;
+    return s;
+}
+
+const char* Level1::vocalClip(int number) const {
+    return number >= 1 && number <= kVoiceCount ? kVoices[number - 1] : nullptr;
+}
+
+void Level1::nextRoute() { ScreenManager::onKiv_level1_1(); }
+
+void Level1::addPanLayers() {
+    panOil = addPanLayer("BE1_pan_oil.png", PanLayerStart::kScaleZero);
+    panOnion = addPanLayer("BE1_pan_onion.png", PanLayerStart::kTransparent);
+    panGarlic = addPanLayer("BE1_pan_garlic.png", PanLayerStart::kTransparent);
+    panCapsicum = addPanLayer("BE1_pan_capsicum.png", PanLayerStart::kTransparent);
+    panTomato = addPanLayer("BE1_pan_tomato.png", PanLayerStart::kTransparent);
+    panSalt = addPanLayer("BE1_pan_salt.png", PanLayerStart::kTransparent);
+    panPepper = addPanLayer("BE1_pan_pepper.png", PanLayerStart::kTransparent);
+    panChilli = addPanLayer("BE1_pan_chilli_powder.png", PanLayerStart::kTransparent);
+    panPuree = addPanLayer("BE1_pan_tomato_puree.png", PanLayerStart::kScaleZero);
+    panWater = addPanLayer("BE1_pan_water.png", PanLayerStart::kScaleZero);
+}
+
+void Level1::addSprites() {
+    Stove& stove = addStove(defaultStoveDef());
+    addPanLayers();
+    addFryParticle();
+    IngredientQueue& queue = addQueue(defaultQueueDef());
+
+    ItemDef oil = defaultItemDef();
+    oil.image = "BE1_oil_1.png";
+    OilPourDef pour = defaultOilPourDef();
+    pour.panLayer = panOil;
+    oil.use = pour;
+    queue.addItem(oil);
+    addOilPourAnim();
+
+    const Plate plates[] = {
+        {"BE1_plate_garlic.png", "GarlicParticalimg.png", 0, &Level1::panGarlic, &Level1::garlicContent,
+         &Level1::garlicParticle},
+        {"BE1_plate_onion.png", "OnionParticl.png", 80, &Level1::panOnion, &Level1::onionContent,
+         &Level1::onionParticle},
+        {"BE1_plate_capsicum.png", "Capcicumparticl.png", 80, &Level1::panCapsicum, &Level1::capsicumContent,
+         &Level1::capsicumParticle},
+        {"BE1_plate_tomato.png", "TomatoPartical.png", 80, &Level1::panTomato, &Level1::tomatoContent,
+         &Level1::tomatoParticle},
+    };
+    for (const Plate& plate : plates) addPlate(queue, plate);
+
+    const Shaker shakers[] = {
+        {{"salt_1.png", "salt_2.png", "salt_3.png"}, "", atS(257.208679f, 527.973755f),
+         atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), 4, &Level1::panSalt, &Level1::saltParticle},
+        {{"mix_herbs_1.png", "mix_herbs_2.png", "mix_herbs_3.png"}, "Imgcuminn_1Particla.png",
+         atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f), 4,
+         &Level1::panPepper, &Level1::herbsParticle},
+        {{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png"}, "particle_peprika.png",
+         atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f), 1,
+         &Level1::panChilli, &Level1::chilliParticle},
+    };
+    for (const Shaker& shaker : shakers) addShaker(queue, shaker);
+
+    addFirstStir(queue);
+    addPureeBowl(queue);
+    addWaterJug(queue);
+    addSecondStir(queue, stove);
+}
+
+void Level1::addPlate(IngredientQueue& queue, const Plate& plate) {
+    ItemDef item = defaultItemDef();
+    item.image = "BE1_plate.png";
+    const int index = queue.addItem(item);
+    bw::Sprite* sprite = items[static_cast<std::size_t>(index)];
+    auto* content = bw::Sprite::create(plate.content);
+    const bw::Size size = sprite->getContentSize();
+    content->setPosition(size.width / 2, size.height / 2);
+    sprite->addChild(content, 1);
+    this->*plate.contentField = content;
+    this->*plate.particleField =
+        addParticleChild(sprite, "onion.plist", kPlatePour, kPlatePourTurn, plate.particleTexture, plate.startSize);
+
+    BowlTipDef tip = defaultBowlTipDef();
+    tip.panLayer = this->*plate.panLayer;
+    tip.content = content;
+    tip.particle = this->*plate.particleField;
+    queue.item(index).use = tip;
+}
+
+void Level1::addShaker(IngredientQueue& queue, const Shaker& shaker) {
+    ShakeDef shake = defaultShakeDef();
+    shake.restImage = shaker.images[0];
+    shake.heldImage = shaker.images[1];
+    shake.shakingImage = shaker.images[2];
+    shake.tiltPoint = shaker.tiltPoint;
+    shake.shakePoint = shaker.shakePoint;
+    shake.panLayer = this->*shaker.panLayer;
+
+    ItemDef item = defaultItemDef();
+    item.image = shaker.images[0];
+    item.dragTarget = shaker.dragTarget;
+    item.exitSide = shaker.exitSide;
+    item.use = shake;
+    const int index = queue.addItem(item);
+    this->*shaker.particleField = addParticleChild(items[static_cast<std::size_t>(index)], "pour_sugar.plist",
+                                                   kShakerPour, kShakerPourTurn, shaker.particleTexture);
+    std::get<ShakeDef>(queue.item(index).use).particle = this->*shaker.particleField;
+}
+
+void Level1::addFirstStir(IngredientQueue& queue) {
+    // The oil darkens a little at each threshold.
+    auto darkenOil = [this] {
+        const int opacity = std::max(0, int(panOil->getOpacity()) - kOilDarkening);
+        panOil->runAction(bw::FadeTo::create(0.2f, static_cast<std::uint8_t>(opacity)));
+    };
+    StirDef stir = defaultStirDef();
+    stir.turningLayers = {panOnion, panGarlic, panCapsicum, panSalt, panPepper, panTomato, panChilli};
+    const int spatula = queue.count() + 1;
+    stir.thresholds = {
+        {100,
+         [this, darkenOil, spatula] {
+             darkenOil();
+             for (bw::Sprite* layer : {panOnion, panGarlic, panCapsicum, panSalt, panPepper, panChilli})
+                 layer->setOpacity(0);
+             panTomato->setTexture("BE1_pan_ani1.png");
+             items[static_cast<std::size_t>(spatula)]->setPositionX(364.032867f * scaleX + 10);
+         }},
+        {150,
+         [this, darkenOil] {
+             darkenOil();
+             panTomato->setTexture("BE1_pan_ani2.png");
+         }},
+        {200,
+         [this, darkenOil] {
+             darkenOil();
+             panTomato->setTexture("BE1_pan_ani3.png");
+         }},
+    };
+    ItemDef item = defaultItemDef();
+    item.image = kSpatula;
+    item.home = kStirToolHome;
+    item.use = stir;
+    queue.addItem(item);
+}
+
+void Level1::addPureeBowl(IngredientQueue& queue) {
+    ItemDef item = defaultItemDef();
+    item.image = "HC2_small_bowl.png";
+    const int index = queue.addItem(item);
+    pureeContent = bw::Sprite::create("BE1_tomato_puree.png");
+    pureeContent->setAnchorPoint(bw::Vec2(0.5f, 0));
+    pureeContent->setPosition(106.50159f, 24.636353f);
+    items[static_cast<std::size_t>(index)]->addChild(pureeContent, 1);
+    pureePourAnim = addPourAnim({"tomato_ani1.png", "tomato_ani2.png"}, atS(242.233337f, 497.024658f), 20);
+
+    LiquidPourDef pour = defaultLiquidPourDef();
+    pour.panLayer = panPuree;
+    pour.streamAnim = pureePourAnim;
+    pour.content = pureeContent;
+    queue.item(index).use = pour;
+}
+
+void Level1::addWaterJug(IngredientQueue& queue) {
+    ItemDef item = defaultItemDef();
+    item.image = "BE1_water_1.png";
+    item.dragTarget = atS(242.233337f, 503.014771f);
+    const int index = queue.addItem(item);
+    waterParticle =
+        addParticleChild(items[static_cast<std::size_t>(index)], "waterjug.plist", {10.637817f, 181.6986f}, 95);
+
+    LiquidPourDef pour = defaultLiquidPourDef();
+    pour.panLayer = panWater;
+    pour.tilt = -95;
+    pour.target = atT(336.078857f, 670.73877f);
+    pour.pouringImage = "BE1_water_2.png";
+    pour.endImage = "BE1_water.png";
+    pour.streamParticle = waterParticle;
+    pour.layerDelay = 0.8f;
+    queue.item(index).use = pour;
+}
+
+void Level1::addSecondStir(IngredientQueue& queue, Stove& stove) {
+    StirDef stir = defaultStirDef();
+    stir.turningLayers = {panTomato, panPuree, panWater};
+    stir.turnOnStrokesOnly = true;
+    stir.thresholds = {
+        {50,
+         [this] {
+             panPuree->setOpacity(0);
+             panTomato->setOpacity(0);
+             panWater->setTexture("BE1_pan_ani4.png");
+         }},
+        {100, [this] { panWater->setTexture("BE1_pan_ani5.png"); }},
+        {150, [this] { panWater->setTexture("BE1_pan_ani6.png"); }},
+    };
+    // No stir follows: the count stays, and the knob is offered for the
+    // switch-off.
+    stir.resetCount = false;
+    stir.continuation = [&stove] { stove.freeKnob(); };
+    ItemDef item = defaultItemDef();
+    item.image = kSpatula;
+    item.home = kStirToolHome;
+    item.use = stir;
+    queue.addItem(item);
+}
