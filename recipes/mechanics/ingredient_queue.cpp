@@ -110,11 +110,16 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
     const int side = item(next).parkSide != 0 ? item(next).parkSide : def_.parkSide;
     after(&step, entryDelay, [sprite, side] { CommonEntryEffect(sprite, side); });
     const bool pointer = !isStirTool(next);
+    // A quick player may have taken the item before its voice (input was
+    // on, as after a stir): then no pointer goes to it, and input comes back
+    // with its own mechanic's end, not in the middle of it.
     after(&step, voiceDelay, [this, next, sprite, pointer] {
         step.DelayVocal(next);
-        if (pointer) step.pointAt(sprite);
+        if (pointer && step.itemIndex < next) step.pointAt(sprite);
     });
-    after(&step, voiceDelay + kInputAfterVoice, [this] { step.TouchStatus(true); });
+    after(&step, voiceDelay + kInputAfterVoice, [this, next] {
+        if (step.itemIndex < next) step.TouchStatus(true);
+    });
 }
 
 void IngredientQueue::touchBegan() {

@@ -2,6 +2,9 @@
 
 #include <variant>
 
+#include "engine/director/director.h"
+#include "engine/scene/sprite.h"
+
 #include "recipes/mechanics/cooking_step.h"
 #include "recipes/mechanics/egg_crack.h"
 #include "recipes/mechanics/ingredient_queue.h"
@@ -20,12 +23,45 @@ constexpr float kSlide = 30;
 
 CookingStep* cooking(BaseScreen& s) { return dynamic_cast<CookingStep*>(&s); }
 
-// The definition of the next queued item, or nullptr.
-const ItemDef* nextItemDef(BaseScreen& s) {
+bool onScreen(const bw::Node* node) {
+    const bw::Rect box = worldBox(node);
+    const bw::Size size = bw::Director::getInstance()->getVisibleSize();
+    return bw::Rect(bw::Director::getInstance()->getVisibleOrigin(), size).containsPoint({box.getMidX(), box.getMidY()});
+}
+
+// The pointer hint points down at the node (rotation 180, above it).
+bool pointedAt(CookingStep& step, const bw::Node* node) {
+    const bw::Sprite* hand = step.hintHands[1];
+    if (!hand || !hand->isVisible() || hand->getRotation() != 180) return false;
+    const bw::Rect box = worldBox(node);
+    const bw::Vec2 p = step.convertToWorldSpace(hand->getPosition());
+    return p.x >= box.getMinX() && p.x <= box.getMaxX() && p.y > box.getMidY();
+}
+
+// The index of the item the queue offers, as a person sees it: the next
+// one, items[itemIndex + 1], once it has come on screen; before that the
+// item last taken when it is there to be taken again (a stir tool that was
+// let go, or an item the pointer points at again after a miss; a used item
+// that has not yet slid out is not offered); 0 when there is none.
+int offeredIndex(CookingStep& step) {
+    const int next = step.itemIndex + 1;
+    const int count = static_cast<int>(step.items.size()) - 1;
+    auto sprite = [&](int i) { return step.items[static_cast<std::size_t>(i)]; };
+    if (next <= count && onScreen(sprite(next))) return next;
+    const int last = step.itemIndex;
+    if (last >= 1 && last <= count && onScreen(sprite(last)) && step.queue() &&
+        (step.queue()->isStirTool(last) || pointedAt(step, sprite(last)))) {
+        return last;
+    }
+    return next <= count ? next : 0;
+}
+
+// The definition of the offered item, or nullptr.
+const ItemDef* offeredDef(BaseScreen& s) {
     CookingStep* step = cooking(s);
     if (!step || !step->queue()) return nullptr;
-    const int next = step->itemIndex + 1;
-    return next <= step->queue()->count() ? &step->queue()->item(next) : nullptr;
+    const int index = offeredIndex(*step);
+    return index >= 1 && index <= step->queue()->count() ? &step->queue()->item(index) : nullptr;
 }
 
 }  // namespace
@@ -34,21 +70,21 @@ NodeFinder nextItem() {
     return [](BaseScreen& s) -> bw::Node* {
         CookingStep* step = cooking(s);
         if (!step) return nullptr;
-        const auto next = static_cast<std::size_t>(step->itemIndex + 1);
-        return next < step->items.size() ? step->items[next] : nullptr;
+        const int index = offeredIndex(*step);
+        return index >= 1 ? step->items[static_cast<std::size_t>(index)] : nullptr;
     };
 }
 
 AreaFinder nextItemDropZone() {
     return [](BaseScreen& s) {
-        const ItemDef* def = nextItemDef(s);
+        const ItemDef* def = offeredDef(s);
         return def ? cooking(s)->at(def->dropZone) : bw::Rect();
     };
 }
 
 AreaFinder nextItemRubArea() {
     return [](BaseScreen& s) {
-        const ItemDef* def = nextItemDef(s);
+        const ItemDef* def = offeredDef(s);
         const StirDef* stir = def ? std::get_if<StirDef>(&def->use) : nullptr;
         if (!stir) return bw::Rect();
         const bw::Rect counting = cooking(s)->at(stir->countingArea);

@@ -66,11 +66,13 @@ inline Condition hintShown(int hand) {
 
 // --- Steps built on the cooking mechanics (CookingStep) ---
 
-// The item the ingredient queue offers next: items[itemIndex + 1].
+// The item the ingredient queue offers: items[itemIndex + 1] once it has
+// come on screen, before that items[itemIndex] when it is there to be taken
+// again (the pointer shows it again after a miss, a stir tool was let go).
 NodeFinder nextItem();
-// Where the next item is dropped: its drop zone.
+// Where that item is dropped: its drop zone.
 AreaFinder nextItemDropZone();
-// Where the finger rubs with the next item, a stir tool: over its counting
+// Where the finger rubs with that item, a stir tool: over its counting
 // area, inside the box in which the tool follows the finger.
 AreaFinder nextItemRubArea();
 // The drop zones of the egg crack and the spoon transfer.

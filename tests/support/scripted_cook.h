@@ -115,6 +115,8 @@ public:
     bool waitUntil(const std::function<bool()>& done, const std::string& what);
     bool waitForInput();
     bool waitUntilReady(const Gesture& gesture);
+    // The step's Next button is up and takes taps.
+    bool waitForNext();
     void tick(float seconds);
     void tickFrames(int frames);
 
@@ -139,7 +141,6 @@ private:
     bool playSwipe(BaseScreen& step, const Gesture& g);
     bool playRub(BaseScreen& step, const Gesture& g);
     bool playTap(BaseScreen& step, const Gesture& g);
-    bool waitForNext();
     bool tapNextAndFollow(const std::function<bool()>& routed);
     bool cookOne(const StepPlay& step, const std::function<void(BaseScreen&)>& beforeNext,
                  const std::function<bool()>& routed);
