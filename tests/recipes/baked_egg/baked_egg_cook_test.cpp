@@ -10,11 +10,12 @@
 
 #include "app/globals.h"
 #include "common/screen_manager.h"
-#include "engine/base/log.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "recipes/baked_egg/level1.h"
 #include "recipes/baked_egg/level1_1.h"
 #include "recipes/baked_egg/level1_2.h"
+#include "serving/eating_screen.h"
 #include "support/baked_egg_play.h"
 #include "support/game_test.h"
 
@@ -111,7 +112,6 @@ protected:
 
 TEST_P(BakedEggCookTest, CooksTheWholeRecipeFromTheRouteToTheEatingScene) {
     cook::launchScreen(GetParam().width, GetParam().height);
-    bw::startLogCapture();
     javaCalls();
     ensureRunningScene();
     ScreenManager::onKiv_level1();
@@ -125,11 +125,12 @@ TEST_P(BakedEggCookTest, CooksTheWholeRecipeFromTheRouteToTheEatingScene) {
             if (auto* s = dynamic_cast<Level1_1*>(&step); s && index == 1) checkLevel1_1(*s), ++stepsChecked;
             if (auto* s = dynamic_cast<Level1_2*>(&step); s && index == 2) checkLevel1_2(*s), ++stepsChecked;
             clearSounds();
-        },
-        [] { return bw::logContains("ScreenManager::onLastScreen"); });
+        });
     EXPECT_TRUE(cooked) << cook.failure();
     EXPECT_EQ(stepsChecked, 3);
-    bw::stopLogCapture();
+    // The last Next opened the eating scene, with the dish of recipe 1.
+    EXPECT_NE(firstChildOf<EatingScreen>(runningScene()), nullptr);
+    EXPECT_EQ(ChoiseLevel, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BakedEggCookTest, ::testing::Values(Screen{768, 1024}, Screen{720, 1280}),
