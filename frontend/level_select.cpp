@@ -35,7 +35,7 @@ const LevelSelect::Recipe kRecipes[LevelSelect::kRecipeCount] = {
     {"masala egg curry.mp3", nullptr},      // 3: Level6 (onKiv_level6)
     {"egg puff.mp3", nullptr},              // 4: Level5 (onKiv_level5)
     {"egg chilli toast.mp3", nullptr},      // 5: Level4 (onKiv_level4)
-    {"baked egg.mp3", nullptr},             // 6: Level1 (onKiv_level1)
+    {"baked egg.mp3", &ScreenManager::onKiv_level1},  // 6: Level1
 };
 
 LevelSelect::Recipe testRecipes[LevelSelect::kRecipeCount] = {};

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/settings_keys.h"
 #include "common/screen_manager.h"
+#include "engine/storage/user_default.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "frontend/level_select.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "recipes/baked_egg/level1.h"
@@ -36,6 +41,8 @@ bool playedInOrder(const std::vector<std::string>& played, const std::vector<std
 long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
     return std::count(played.begin(), played.end(), sound);
 }
+
+class BakedEggSelectionTest : public GameTest {};
 
 struct Screen {
     float width;
@@ -131,6 +138,27 @@ TEST_P(BakedEggCookTest, CooksTheWholeRecipeFromTheRouteToTheEatingScene) {
     // The last Next opened the eating scene, with the dish of recipe 1.
     EXPECT_NE(firstChildOf<EatingScreen>(runningScene()), nullptr);
     EXPECT_EQ(ChoiseLevel, 1);
+}
+
+// The strip's last button, the baked egg, opens Level1 two seconds after its
+// tap, marks the game as inside and stores the recipe.
+TEST_F(BakedEggSelectionTest, TheStripsBakedEggButtonOpensLevel1) {
+    cook::launchScreen(768, 1024);
+    bw::UserDefault::getInstance()->setIntegerForKey(settings::kScrollTimeLevel, LevelSelect::kHintScrolls);
+    indexScene = 0;
+    auto* strip = openScene<LevelSelect>();
+    ASSERT_NE(strip, nullptr);
+    tick(1.1f);
+    // Scrolled to its end, where the sixth button stands.
+    bw::ScrollView* view = strip->recipeStrip;
+    view->setInnerContainerPosition(bw::Vec2(view->getMinContainerPosition().x, view->getInnerContainerPosition().y));
+    const bw::Rect button = cook::worldBox(strip->recipeButtons[5]);
+    tap({button.getMidX(), button.getMidY()});
+    EXPECT_EQ(LevelNumber, 6);
+    tick(2.0f + ScreenManager::kFadeSeconds + 0.1f);
+    EXPECT_NE(firstChildOf<Level1>(runningScene()), nullptr);
+    EXPECT_EQ(ChoiseLevel, 1);
+    EXPECT_EQ(indexScene, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BakedEggCookTest, ::testing::Values(Screen{768, 1024}, Screen{720, 1280}),
