@@ -160,12 +160,14 @@ void Level1_1::addCheeseCream() {
 }
 
 void Level1_1::addHerbs() {
-    // The shaker is the step's only queued item: it does not go back to the
-    // finger's place, keeps its z-order and its held image at a return.
+    // The shaker is the step's only queued item. It is taken without a
+    // click or a test of its state, keeps its z-order, and a release sends
+    // it back to where it stood with its held image, the sounds playing on.
     QueueDef queueDef = defaultQueueDef();
     queueDef.parkSide = kFromRight;
     queueDef.releaseHintDelay = 0.6f;
     queueDef.releaseTouchOff = false;
+    queueDef.returnStopsSounds = false;
     IngredientQueue& queue = addQueue(queueDef);
     queue.activeSubStep = kHerbs;
 
@@ -176,17 +178,16 @@ void Level1_1::addHerbs() {
     shake.tiltPoint = atS(509.990143f, 644.83075f);
     shake.shakePoint = atS(550.881683f, 710.728943f);
     shake.panLayer = potPepper;
-    shake.praise = PraiseAt::kNone;
-    shake.then = [this] {
-        DelayParticle(1, this, potSprite->getPosition());
-        after(this, 0.7f, [this] { finish(); });
-    };
+    shake.praiseNode = potSprite;
+    shake.then = [this] { after(this, 0.7f, [this] { finish(); }); };
 
     ItemDef herbs = defaultItemDef();
     herbs.image = "mix_herbs_1.png";
     herbs.home = kHerbsHome;
+    herbs.grabOnlyWhenFree = false;
+    herbs.clickAtGrab = false;
     herbs.toFingerAtGrab = false;
-    herbs.heldZOrder = 1;
+    herbs.raiseWhileHeld = false;
     herbs.dragTarget = atS(393.983582f, 487.041107f);
     herbs.restImage = "mix_herbs_2.png";
     herbs.dropZone = kPotDropZone;

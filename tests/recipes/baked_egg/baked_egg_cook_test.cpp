@@ -88,6 +88,9 @@ protected:
         EXPECT_TRUE(playedInOrder(played, {"add egg.mp3", "crack_egg.mp3", "crack_egg.mp3", "add cheese cream.mp3",
                                            "whoo_came.mp3", "whoo_came.mp3", "add mix herbs.mp3", "add_powder.mp3"}));
         EXPECT_EQ(timesPlayed(played, "mix it well.mp3"), 1);
+        // Eggs, spoon and shaker are taken without a click: only the
+        // previous step's Next was heard.
+        EXPECT_EQ(timesPlayed(played, "playSound.mp3"), 1);
         EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showAd()", "loadChartboost()"}));
 
         for (bw::Sprite* layer : {step.potEggWhite1, step.potEggWhite2, step.potCheese1, step.potCheese2})
