@@ -1,8 +1,9 @@
 // The heaviest scene of the game (the one with the most nodes among those
 // listed below) with a praise burst running, drawn as the host draws a
-// 768 x 1024 frame: on one core, and in bands on all of them. Until the
-// recipe steps are listed, a step made from the template (full-screen
-// background, table, a busy table top) stands in for them.
+// 768 x 1024 frame: on one core, and in bands on all of them. A step made
+// from the template (full-screen background, table, a crowded table top)
+// is listed beside the recipe steps. BM_SceneFrame gives every listed
+// scene's frame on one core.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,6 +26,12 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
+#include "recipes/honey_chilli_egg/level3.h"
+#include "recipes/honey_chilli_egg/level3_1.h"
+#include "recipes/honey_chilli_egg/level3_2.h"
+#include "recipes/omelette_sprout_roll/level2.h"
+#include "recipes/omelette_sprout_roll/level2_1.h"
+#include "recipes/omelette_sprout_roll/level2_2.h"
 #include "serving/eating_screen.h"
 #include "serving/last_screen.h"
 
@@ -71,6 +78,12 @@ const std::vector<SceneEntry>& gameScenes() {
         {"title", &MainScreen::createScene},
         {"recipe selection", &LevelSelect::createScene},
         {"template step", &TemplateStep::createScene},
+        {"honey chilli egg 1", &Level3::createScene},
+        {"honey chilli egg 2", &Level3_1::createScene},
+        {"honey chilli egg 3", &Level3_2::createScene},
+        {"omelette sprout roll 1", &Level2::createScene},
+        {"omelette sprout roll 2", &Level2_1::createScene},
+        {"omelette sprout roll 3", &Level2_2::createScene},
         {"eating", &EatingScreen::createScene},
         {"last", &LastScreen::createScene},
     };
@@ -121,27 +134,36 @@ Heaviest heaviest() {
     return best;
 }
 
-void BM_HeaviestSceneFrame(benchmark::State& state) {
-    const Heaviest scene = heaviest();
-    bw::Scene* running = stage(scene.entry);
+// Frames of the scene with a praise burst, drawn in `bands` (1: one core).
+void drawFrames(benchmark::State& state, const SceneEntry& entry, int bands, const char* cores) {
+    bw::Scene* running = stage(entry);
     // The praise burst at the centre, above the rest, half a second into its stars.
     if (bw::ParticleSystemQuad* burst = addParticleBurst(running, "starSuccess.plist", bw::Vec2(384, 512), 0))
         burst->setGlobalZOrder(1);
     for (int i = 0; i < 30; ++i) bw::Director::getInstance()->tick(kFrame);
     const int nodes = countNodes(running);
-    bw::setRenderBands(int(state.range(0)));
+    bw::setRenderBands(bands);
     bw::RenderTarget frame;
     for (auto _ : state) {
         bw::renderFrame(frame);
         benchmark::DoNotOptimize(frame.pixels.data());
     }
-    state.SetLabel(std::string(scene.entry.name) + (state.range(0) == 1 ? ", one core" : ", all cores"));
+    state.SetLabel(std::string(entry.name) + ", " + cores);
     state.counters["nodes"] = nodes;
     bw::setRenderBands(0);
     bw::resetEngineForTests();
     resetGameGlobalsForTests();
 }
+
+void BM_HeaviestSceneFrame(benchmark::State& state) {
+    drawFrames(state, heaviest().entry, int(state.range(0)), state.range(0) == 1 ? "one core" : "all cores");
+}
 // 1: one band on the calling thread; 0: bands for every core.
 BENCHMARK(BM_HeaviestSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_SceneFrame(benchmark::State& state) {
+    drawFrames(state, gameScenes()[std::size_t(state.range(0))], 1, "one core");
+}
+BENCHMARK(BM_SceneFrame)->DenseRange(0, int(gameScenes().size()) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

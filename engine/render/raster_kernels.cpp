@@ -391,11 +391,23 @@ bool haveAvx2() {
 bool widePathsEnabled = true;
 
 #if BW_RASTER_AVX2
+// Premultiplied over of eight pixels: the source as 16-bit lanes (pixels
+// 0 1 4 5 and 2 3 6 7, as unpacked), the target as bytes; rounded as div255.
+BW_AVX2 __m256i overEightAvx2(__m256i sLo, __m256i sHi, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    const __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
+    const __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
+    __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
+    __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
+    dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
+    dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
+    return _mm256_packus_epi16(dLo, dHi);
+}
+
 // modulate then blendOver, eight pixels a step; returns how many it did.
 __attribute__((target("avx2"))) int blendOverTintedAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
                                                         const std::uint8_t m[4]) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(255);
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i mul = _mm256_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0],
                                           m[1], m[2], m[3]);
@@ -407,14 +419,8 @@ __attribute__((target("avx2"))) int blendOverTintedAvx2(std::uint8_t* dst, const
         __m256i sHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), mul), half);
         sLo = _mm256_srli_epi16(_mm256_add_epi16(sLo, _mm256_srli_epi16(sLo, 8)), 8);
         sHi = _mm256_srli_epi16(_mm256_add_epi16(sHi, _mm256_srli_epi16(sHi, 8)), 8);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
-        const __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
-        const __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
-        __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
-        __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
-        dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
-        dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_packus_epi16(dLo, dHi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
+                            overEightAvx2(sLo, sHi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4))));
     }
     return i;
 }
@@ -425,8 +431,6 @@ __attribute__((target("avx2"))) int blendOverTintedAvx2(std::uint8_t* dst, const
 __attribute__((target("avx2"))) int blendOverAvx2(std::uint8_t* dst, const std::uint8_t* src, int count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i half = _mm256_set1_epi16(128);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
@@ -435,15 +439,9 @@ __attribute__((target("avx2"))) int blendOverAvx2(std::uint8_t* dst, const std::
             continue;
         }
         if (_mm256_testz_si256(s, s)) continue;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
-        __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
-        __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
-        __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
-        dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
-        dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_packus_epi16(dLo, dHi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
+                            overEightAvx2(sLo, sHi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4))));
     }
     return i;
 }
