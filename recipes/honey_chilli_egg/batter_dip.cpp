@@ -24,21 +24,12 @@ bool BatterDip::platePickOpen() const {
 }
 
 void BatterDip::touchBegan() {
-    bw::Sprite* piece = scene_.items[Level3_1::kPiece];
     if (platePickOpen()) {
         pickFromPlate();
         return;
     }
     // The dipped piece in the bowl, taken as an item.
-    if (!scene_.isDipped || piece->getOpacity() != 255 || piece->getNumberOfRunningActions() > 0 ||
-        !piece->getBoundingBox().containsPoint(scene_.touchPoint)) {
-        return;
-    }
-    scene_.itemIndex = Level3_1::kPiece;
-    TapSound();
-    scene_.itemHome = piece->getPosition();
-    piece->setLocalZOrder(kHeldZOrder);
-    scene_.isDragging = true;
+    if (!scene_.isDipped || !scene_.takeItem(Level3_1::kPiece)) return;
     holding_ = true;
     scene_.pointAtPoint(scene_.at(def_.heldPointer));
 }

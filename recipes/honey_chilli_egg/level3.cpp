@@ -4,6 +4,7 @@
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "common/sprite_helpers.h"
+#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/scene/sprite.h"
 #include "recipes/honey_chilli_egg/egg_plating.h"
 #include "recipes/mechanics/knife_cut.h"
@@ -15,11 +16,7 @@ const bw::Vec2 kPieceAt[] = {{177.5f, 225}, {187.5f, 150}, {166.5f, 81}, {79.5f,
 }  // namespace
 
 StepSetup Level3::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
-    s.yOffsetFactor = 444.111725f;
+    StepSetup s = honeyChilliStepSetup();
     s.choiseLevel = 3;
     s.banner = BannerCall::kHide;
     return s;

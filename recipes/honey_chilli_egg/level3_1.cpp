@@ -4,6 +4,7 @@
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "common/sprite_helpers.h"
+#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/actions/jump.h"
 #include "engine/actions/repeat.h"
 #include "engine/scene/sprite.h"
@@ -27,11 +28,7 @@ bw::Vec2 centreOf(const bw::Node* node) {
 }  // namespace
 
 StepSetup Level3_1::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
-    s.yOffsetFactor = 444.111725f;
+    StepSetup s = honeyChilliStepSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;
     return s;
@@ -151,6 +148,20 @@ void Level3_1::afterOil() {
             pointAt(plateSprite);
         }),
         bw::DelayTime::create(0.1f), call([this] { TouchStatus(true); }), nullptr));
+}
+
+bool Level3_1::takeItem(int index) {
+    bw::Sprite* item = items[static_cast<std::size_t>(index)];
+    if (item->getOpacity() != 255 || item->getNumberOfRunningActions() > 0 ||
+        !item->getBoundingBox().containsPoint(touchPoint)) {
+        return false;
+    }
+    itemIndex = index;
+    TapSound();
+    itemHome = item->getPosition();
+    item->setLocalZOrder(15);
+    isDragging = true;
+    return true;
 }
 
 void Level3_1::nextRoute() { ScreenManager::onKiv_level3_2(); }

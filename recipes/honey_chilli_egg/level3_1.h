@@ -39,6 +39,11 @@ public:
     static constexpr int kPiece = 2;
     static constexpr int kSpatula = 3;
 
+    // The item grab of the dipped piece and the spatula: items[index] taken
+    // when free (opacity 255), at rest and under the finger: click, home,
+    // z-order 15, held. False when it is not taken.
+    bool takeItem(int index);
+
 protected:
     StepSetup stepSetup() const override;
     void addSprites() override;

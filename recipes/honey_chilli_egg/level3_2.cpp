@@ -3,6 +3,7 @@
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
 #include "common/sprite_helpers.h"
+#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/actions/move.h"
 #include "engine/actions/rotate.h"
 #include "engine/actions/spawn.h"
@@ -84,11 +85,7 @@ ItemDef tipItem(const TipRow& row, bw::Node* praiseSpot, bw::Sprite* panLayer) {
 }  // namespace
 
 StepSetup Level3_2::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
-    s.yOffsetFactor = 444.111725f;
+    StepSetup s = honeyChilliStepSetup();
     s.handZOrder = 30;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;

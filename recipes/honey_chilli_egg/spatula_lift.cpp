@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int kTop = 4;
-constexpr int kHeldZOrder = 15;
 constexpr int kReturnedZOrder = 5;
 }  // namespace
 
@@ -28,16 +27,7 @@ bw::Rect SpatulaLift::unloadZone() const {
 }
 
 void SpatulaLift::touchBegan() {
-    bw::Sprite* spatula = scene_.items[Level3_1::kSpatula];
-    if (spatula->getOpacity() != 255 || spatula->getNumberOfRunningActions() > 0 ||
-        !spatula->getBoundingBox().containsPoint(scene_.touchPoint)) {
-        return;
-    }
-    scene_.itemIndex = Level3_1::kSpatula;
-    TapSound();
-    scene_.itemHome = spatula->getPosition();
-    spatula->setLocalZOrder(kHeldZOrder);
-    scene_.isDragging = true;
+    if (!scene_.takeItem(Level3_1::kSpatula)) return;
     holding_ = true;
     if (scene_.isSpatulaLoaded) {
         scene_.pointAt(scene_.plateSprite);
