@@ -4,25 +4,13 @@
 namespace {
 
 class Level3_2Test : public HoneyChilliTest {
-protected:
+public:
     Level3_2* open() {
-        scene = openStep<Level3_2>();
+        sauce = openStep<Level3_2>();
         tick(1.1f);
-        return scene;
+        return sauce;
     }
-    bw::Rect panZone() const { return scene->at(rectS(243.231674f, 400.184021f, 150, 150)); }
-    bool pour(bw::Sprite* held) {
-        if (!waitReady(held)) return false;
-        return dragInto(held, panZone());
-    }
-    bool stir(int item) {
-        bw::Sprite* tool = scene->items[static_cast<std::size_t>(item)];
-        if (!waitReady(tool)) return false;
-        const StirDef& def = std::get<StirDef>(scene->queue()->item(item).use);
-        return rub(tool, scene->at(def.countingArea), scene->at(def.box));
-    }
-
-    Level3_2* scene = nullptr;
+    Level3_2*& scene = sauce;
 };
 
 TEST_F(Level3_2Test, ThirteenAdditionsThenTheKnobOff) {
