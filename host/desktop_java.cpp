@@ -1,5 +1,14 @@
 #include "host/desktop_java.h"
 
+#include <cstdlib>
+
+std::string desktopPicturesDir() {
+    const char* xdg = std::getenv("XDG_PICTURES_DIR");
+    if (xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Pictures";
+}
+
 #if BW_HOST_JAVA
 
 #include <jni.h>
@@ -110,9 +119,10 @@ std::unique_ptr<DesktopJava> DesktopJava::start(const DesktopJavaOptions& option
         return nullptr;  // the destructor stops the JVM
     }
     bw::JniHelper::setJavaVM(vm);
-    if (!bw::JniHelper::callStaticVoidMethod(BW_ACTIVITY_CLASS, "start", "(Ljava/lang/String;Ljava/lang/String;ZZ)V",
-                                             options.webHost, options.writableDir, jboolean(options.offline),
-                                             jboolean(options.verbose))) {
+    if (!bw::JniHelper::callStaticVoidMethod(BW_ACTIVITY_CLASS, "start",
+                                             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZ)V",
+                                             options.webHost, options.writableDir, options.picturesDir,
+                                             jboolean(options.offline), jboolean(options.verbose))) {
         error = "the desktop activity did not start";
         return nullptr;
     }
@@ -121,6 +131,10 @@ std::unique_ptr<DesktopJava> DesktopJava::start(const DesktopJavaOptions& option
 
 bool DesktopJava::waitForProbe() {
     return bw::JniHelper::callStaticBooleanMethod(BW_ACTIVITY_CLASS, "waitForProbe", "()Z");
+}
+
+void DesktopJava::attachToEngine() {
+    if (impl_ && impl_->vm) bw::JniHelper::setJavaVM(impl_->vm);
 }
 
 DesktopJava::~DesktopJava() {
@@ -139,6 +153,8 @@ std::unique_ptr<DesktopJava> DesktopJava::start(const DesktopJavaOptions&, std::
 }
 
 bool DesktopJava::waitForProbe() { return false; }
+
+void DesktopJava::attachToEngine() {}
 
 DesktopJava::~DesktopJava() = default;
 

@@ -9,9 +9,13 @@
 struct DesktopJavaOptions {
     std::string webHost;      // the probe's target: scheme and host
     std::string writableDir;  // where "RenderedImage.jpg" is
+    std::string picturesDir;  // where a shared photo goes
     bool offline = false;
     bool verbose = false;
 };
+
+// $XDG_PICTURES_DIR, else ~/Pictures.
+std::string desktopPicturesDir();
 
 class DesktopJava {
 public:
@@ -27,6 +31,8 @@ public:
 
     // Waits for the activity's connection probe under way (tests); its answer.
     bool waitForProbe();
+    // Hands the JVM to the engine's JNI helper again (after an engine reset).
+    void attachToEngine();
 
 private:
     DesktopJava() = default;

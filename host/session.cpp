@@ -119,6 +119,7 @@ int runHost(const HostOptions& options) {
         DesktopJavaOptions javaOptions;
         javaOptions.webHost = webServiceHost();
         javaOptions.writableDir = bw::FileUtils::getInstance()->getWritablePath();
+        javaOptions.picturesDir = desktopPicturesDir();
         javaOptions.offline = options.offline;
         javaOptions.verbose = options.verbose;
         std::string error;
