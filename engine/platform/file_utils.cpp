@@ -153,7 +153,14 @@ FileUtils::ReadStatus FileUtils::readRegularFile(const std::string& path, std::s
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
     static bool hooked = [] {
-        registerResetHook(90, [] { instance = FileUtils(); });
+        // The writable directory stays: a test's folder is the test's until
+        // its fixture sets another, so a reset in the middle of a test
+        // never aims writes at the user's data folder.
+        registerResetHook(90, [] {
+            const std::string writable = instance.writablePath_;
+            instance = FileUtils();
+            instance.setWritablePath(writable);
+        });
         return true;
     }();
     (void)hooked;

@@ -17,7 +17,8 @@ public:
     static FileUtils* getInstance();
 
     // Ends with '/'. Defaults to $BW_WRITABLE_DIR, else the user's data
-    // directory; created on the first write. Once it has existed, a write
+    // directory (a reset for tests keeps the one set); created on the first
+    // write. Once it has existed, a write
     // that finds it gone (deleted while in use) fails with a log line
     // instead of making it again.
     std::string getWritablePath() const;

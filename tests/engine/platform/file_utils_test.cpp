@@ -103,8 +103,10 @@ TEST_F(FileUtilsTest, SearchPathsComeBeforeTheWritableDirectory) {
     EXPECT_EQ(files()->getStringFromFile("both.txt"), "b");
 }
 
-TEST_F(FileUtilsTest, ResetRestoresTheDefaultSearchPath) {
+TEST_F(FileUtilsTest, ResetRestoresTheDefaultSearchPathAndKeepsTheWritableDirectory) {
     bw::resetEngineForTests();
+    // Never the user's data folder in the middle of a test.
+    EXPECT_EQ(files()->getWritablePath(), dir_ + "writable/");
     ASSERT_EQ(files()->getSearchPaths().size(), 1u);
     EXPECT_EQ(files()->getSearchPaths()[0], std::string(BW_SOURCE_DIR) + "/assets/");
     EXPECT_TRUE(files()->isFileExist("manifest.json"));
