@@ -56,6 +56,6 @@ void BM_BakedEggCook(benchmark::State& state) {
     state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BakedEggCook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakedEggCook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
