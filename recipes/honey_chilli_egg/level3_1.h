@@ -47,6 +47,8 @@ public:
 protected:
     StepSetup stepSetup() const override;
     void addSprites() override;
+    // 1: "add oil in pan.mp3"; the batter voice is played by the step itself.
+    const char* vocalClip(int number) const override { return number == kOil ? "add oil in pan.mp3" : nullptr; }
     void nextRoute() override;
 
 private:

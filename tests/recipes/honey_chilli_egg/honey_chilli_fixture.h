@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the honey chilli egg's tests: a step opened as the router
-// opens it, and a player's hand: waits for input, drags a node into a
-// rectangle in small moves, rubs a tool over an area.
+// Fixture of the batter step's misplay tests: the step opened as the router
+// opens it, and a hand that plays it up to a point, misplays, and finishes
+// it: waits for input, drags a node into a rectangle in small moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +17,8 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "recipes/honey_chilli_egg/level3.h"
 #include "recipes/honey_chilli_egg/level3_1.h"
-#include "recipes/honey_chilli_egg/level3_2.h"
 #include "recipes/mechanics/ingredient_queue.h"
-#include "recipes/mechanics/knife_cut.h"
 #include "recipes/mechanics/stove.h"
 #include "support/game_test.h"
 
@@ -87,46 +84,6 @@ public:
         touchMove(knob + bw::Vec2(dx, 0));
         touchUp(knob + bw::Vec2(dx, 0));
     }
-    // Rubs the held tool back and forth over the area until input goes off.
-    bool rub(const bw::Node* tool, const bw::Rect& area, const bw::Rect& box, int maxMoves = 600) {
-        touchDown(centreOf(tool));
-        const float y = std::clamp(area.getMidY(), box.getMinY() + 2, box.getMaxY() - 2);
-        const float left = std::max(area.getMinX(), box.getMinX() + 2);
-        const float right = std::min(area.getMaxX(), box.getMaxX() - 2);
-        for (int i = 0; i < maxMoves; ++i) {
-            touchMove(bw::Vec2(i % 2 ? left : right, y));
-            if (!inputOn()) {
-                touchUp(bw::Vec2(left, y));
-                return true;
-            }
-        }
-        touchUp(bw::Vec2(left, y));
-        return false;
-    }
-
-    // --- The boiled egg cut step ---
-    bool cutEgg() {
-        if (!waitReady(eggCut->knifeSprite)) return false;
-        bw::Rect zone;
-        eggCut->knifeCut()->currentZone(zone);
-        return dragInto(eggCut->knifeSprite, zone);
-    }
-    bool plateEgg() {
-        if (!waitReady(eggCut->eggSprite)) return false;
-        const bw::Rect plate = eggCut->plateSprite->getBoundingBox();
-        return dragFromTo(centreOf(eggCut->eggSprite), bw::Vec2(plate.getMidX(), plate.getMidY()),
-                          [this] { return eggCut->eggSprite->getOpacity() == 254; });
-    }
-    void playLevel3() {
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(cutEgg()) << "cut " << i + 1;
-            tick(1.2f);
-        }
-        tick(3.0f);
-        ASSERT_TRUE(plateEgg());
-        tick(1.0f);
-    }
-
     // --- The batter fry step ---
     Level3_1* openBatter() {
         batter = openStep<Level3_1>();
@@ -224,41 +181,6 @@ public:
                std::abs(pointer().y - p.y) <= 10.01f;
     }
 
-    void playLevel3_1() {
-        tick(1.1f);
-        oilIn();
-        finish();
-    }
-
-    // --- The sauce step ---
-    bw::Rect panZone() const { return step->at(rectS(243.231674f, 400.184021f, 150, 150)); }
-    bool pour(bw::Sprite* held) {
-        if (!waitReady(held)) return false;
-        return dragInto(held, panZone());
-    }
-    bool stir(int item) {
-        bw::Sprite* tool = sauce->items[static_cast<std::size_t>(item)];
-        if (!waitReady(tool)) return false;
-        const StirDef& def = std::get<StirDef>(sauce->queue()->item(item).use);
-        return rub(tool, sauce->at(def.countingArea), sauce->at(def.box));
-    }
-    void playLevel3_2() {
-        tick(1.1f);
-        slideKnob(10);
-        for (int n = 1; n <= Level3_2::kOnion; ++n) ASSERT_TRUE(pour(sauce->items[static_cast<std::size_t>(n)])) << n;
-        ASSERT_TRUE(waitReady(nullptr, 8));
-        for (int k = 1; k <= Level3_2::kSauces; ++k) ASSERT_TRUE(pour(sauce->spoons[k])) << k;
-        ASSERT_TRUE(stir(Level3_2::kFirstStir));
-        ASSERT_TRUE(pour(sauce->items[Level3_2::kFriedEggs]));
-        ASSERT_TRUE(pour(sauce->items[Level3_2::kSpringOnion]));
-        ASSERT_TRUE(stir(Level3_2::kSecondStir));
-        tick(2.5f);
-        ASSERT_TRUE(waitReady());
-        slideKnob(-10);
-    }
-
     CookingStep* step = nullptr;
-    Level3* eggCut = nullptr;
     Level3_1* batter = nullptr;
-    Level3_2* sauce = nullptr;
 };

@@ -1,4 +1,5 @@
-// The batter fry step played through, and misplays of the dip and the lift.
+// Misplays of the batter step's dip and lift, each followed by the rest of
+// the step.
 #include <cmath>
 #include <functional>
 
@@ -9,56 +10,15 @@ namespace {
 
 class Level3_1Test : public HoneyChilliTest {
 public:
-    // The hand, for the misplay table's rows.
+    // The hand's protected parts, for the rows of the table.
     using GameTest::tick;
     using GameTest::touchDown;
     using GameTest::touchMove;
     using GameTest::touchUp;
-    using HoneyChilliTest::centreOf;
-    using HoneyChilliTest::dragFromTo;
-    using HoneyChilliTest::played;
-    using HoneyChilliTest::waitReady;
 
     Level3_1* open() { return openBatter(); }
     Level3_1*& scene = batter;
 };
-
-TEST_F(Level3_1Test, FourPiecesDippedFriedAndLiftedThenTheKnobOff) {
-    open();
-    oilIn();
-    EXPECT_EQ(piece()->getOpacity(), 255);
-    for (int n = 1; n <= 4; ++n) {
-        ASSERT_TRUE(dipPiece(n)) << n;
-        tick(2.5f);
-        EXPECT_TRUE(scene->isDipped);
-        EXPECT_EQ(scene->batterCoat->getOpacity(), 255);
-        ASSERT_TRUE(fryPiece()) << n;
-        tick(0.9f);
-        EXPECT_TRUE(scene->panPieces[n]->isVisible());
-        EXPECT_EQ(scene->panPieces[1]->getTag(), n + 1);
-        EXPECT_FALSE(scene->isDipped);
-    }
-    tick(3.5f);
-    EXPECT_EQ(scene->panPieceFry3[4]->getOpacity(), 255);
-    EXPECT_EQ(piece()->getOpacity(), 254);
-    for (int n = 1; n <= 4; ++n) {
-        ASSERT_TRUE(liftAndUnload(n)) << n;
-        tick(0.6f);
-        EXPECT_TRUE(scene->eggPieces[n]->isVisible());
-        EXPECT_EQ(scene->liftCount, n);
-        tick(1.2f);
-    }
-    EXPECT_EQ(played("Tick.mp3"), 4);
-    EXPECT_EQ(scene->knobSprite->getOpacity(), 255);
-    ASSERT_TRUE(waitReady());
-    slideKnob(-10);
-    EXPECT_TRUE(scene->nextButton->isVisible());
-    EXPECT_FALSE(scene->flameSprite->isVisible());
-}
-
-}  // namespace
-
-namespace {
 
 enum class Stage { kDip, kLift };
 
