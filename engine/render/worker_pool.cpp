@@ -21,8 +21,10 @@ int& bandSetting() {
 }  // namespace
 
 WorkerPool& WorkerPool::shared() {
-    static WorkerPool pool(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMaxThreads));
-    return pool;
+    // Never destroyed: its idle threads end with the process, also in a
+    // forked child, where they do not exist to be joined.
+    static WorkerPool* pool = new WorkerPool(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMaxThreads));
+    return *pool;
 }
 
 WorkerPool::WorkerPool(int threads) {

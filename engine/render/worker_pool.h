@@ -12,7 +12,8 @@ namespace bw {
 
 class WorkerPool {
 public:
-    // The process-wide pool: one thread per core beside the caller's.
+    // The process-wide pool: one thread per core beside the caller's, kept
+    // until the process ends.
     static WorkerPool& shared();
 
     explicit WorkerPool(int threads);
