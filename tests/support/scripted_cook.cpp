@@ -149,6 +149,8 @@ BaseScreen* ScriptedCook::step() const {
 bool ScriptedCook::acceptsInput() const {
     BaseScreen* s = step();
     if (!s || !s->touchListener || !s->touchListener->isEnabled()) return false;
+    // Some scenes switch the whole dispatcher instead of their listener.
+    if (!director()->getEventDispatcher()->isEnabled()) return false;
     return !(s->bgSprite && s->bgSprite->getNumberOfRunningActions() > 0);
 }
 

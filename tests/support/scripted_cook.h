@@ -108,8 +108,8 @@ public:
 
     // The step layer of the running scene (nullptr in a fade or elsewhere).
     BaseScreen* step() const;
-    // The step on stage takes touches: no fade, its listener on, the touch
-    // guard not holding.
+    // The step on stage takes touches: no fade, its listener and the event
+    // dispatcher on, the touch guard not holding.
     bool acceptsInput() const;
     // Ticks until the condition holds; false (and a failure) when patience ends.
     bool waitUntil(const std::function<bool()>& done, const std::string& what);

@@ -72,6 +72,15 @@ protected:
         // Every item was used in its turn and has left.
         EXPECT_EQ(step.itemIndex, 12);
         for (std::size_t i = 2; i <= 5; ++i) EXPECT_EQ(step.items[i]->getOpacity(), 254) << "plate " << i;
+        // The chilli powder shaker left to the left, every other item upwards.
+        for (std::size_t i = 1; i <= 12; ++i) {
+            const bw::Vec2 p = step.items[i]->getPosition();
+            if (i == 8) {
+                EXPECT_LT(p.x, 0) << "item " << i;
+            } else {
+                EXPECT_GT(p.y, step.visibleSize.height) << "item " << i;
+            }
+        }
         // The pan as the two stirs left it.
         EXPECT_FLOAT_EQ(step.panOil->getScale(), step.scaleMin);
         EXPECT_EQ(step.panOil->getOpacity(), 165);

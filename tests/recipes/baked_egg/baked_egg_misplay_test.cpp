@@ -83,6 +83,19 @@ std::vector<Misplay> misplays() {
              EXPECT_TRUE(step.hintHands[1]->isVisible());
              EXPECT_EQ(step.hintHands[1]->getRotation(), 180);
          }},
+        {"ShakerLetGoBesideThePanShowsItsRestImageAgain", Step::kLevel1, 7,
+         [](ScriptedCook& cook, CookingStep& step) {
+             Gesture miss = gestureOf(Step::kLevel1, "mixed herbs shaker");
+             miss.area = cook::screenArea(600, 250, 20, 20);
+             miss.lift = false;
+             ASSERT_TRUE(cook.play(miss)) << cook.failure();
+             EXPECT_EQ(step.items[7]->getFileName(), "mix_herbs_2.png");
+             cook.up(cook::worldBox(step.items[7]).origin);
+         },
+         [](ScriptedCook&, CookingStep& step) {
+             EXPECT_EQ(step.items[7]->getFileName(), "mix_herbs_1.png");
+             EXPECT_EQ(static_cast<Level1&>(step).panPepper->getOpacity(), 0);
+         }},
         {"EggDroppedBesideThePotGoesBackToTheDish", Step::kLevel1_1, 0,
          [](ScriptedCook& cook, CookingStep&) {
              Gesture miss = gestureOf(Step::kLevel1_1, "first egg");
