@@ -26,6 +26,9 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
+#include "recipes/baked_egg/level1.h"
+#include "recipes/baked_egg/level1_1.h"
+#include "recipes/baked_egg/level1_2.h"
 #include "recipes/honey_chilli_egg/level3.h"
 #include "recipes/honey_chilli_egg/level3_1.h"
 #include "recipes/honey_chilli_egg/level3_2.h"
@@ -78,6 +81,9 @@ const std::vector<SceneEntry>& gameScenes() {
         {"title", &MainScreen::createScene},
         {"recipe selection", &LevelSelect::createScene},
         {"template step", &TemplateStep::createScene},
+        {"baked egg 1", &Level1::createScene},
+        {"baked egg 2", &Level1_1::createScene},
+        {"baked egg 3", &Level1_2::createScene},
         {"honey chilli egg 1", &Level3::createScene},
         {"honey chilli egg 2", &Level3_1::createScene},
         {"honey chilli egg 3", &Level3_2::createScene},
