@@ -10,7 +10,10 @@
 #include "recipes/baked_egg/level1.h"
 #include "recipes/baked_egg/level1_1.h"
 #include "recipes/baked_egg/level1_2.h"
+#include "app/globals.h"
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "popups/ring_alert_extra.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "support/baked_egg_play.h"
@@ -38,6 +41,13 @@ bool onScreen(const bw::Node* node) {
     const bw::Rect box = cook::worldBox(node);
     const bw::Size size = bw::Director::getInstance()->getVisibleSize();
     return bw::Rect(0, 0, size.width, size.height).containsPoint({box.getMidX(), box.getMidY()});
+}
+
+RingAlertExtra* alertOn(bw::Node& step) {
+    for (bw::Node* child : step.getChildren()) {
+        if (auto* alert = dynamic_cast<RingAlertExtra*>(child)) return alert;
+    }
+    return nullptr;
 }
 
 bw::Vec2 centreOf(const bw::Node* node) {
@@ -137,6 +147,26 @@ std::vector<Misplay> misplays() {
              cook.tick(0.6f);
              EXPECT_EQ(step.dishSprite->getOpacity(), 255);
              EXPECT_FALSE(step.isDishTouched);
+         }},
+        {"BackKeyDuringTheBakeOpensTheExitAlertAndTheBakeGoesOn", Step::kLevel1_2, 3,
+         [](ScriptedCook& cook, CookingStep& step) {
+             indexScene = 1;  // inside the game, as the route into the recipe left it
+             EXPECT_EQ(step.dishSprite->getOpacity(), 252);
+             bw::Director::getInstance()->getEventDispatcher()->injectKeyReleased(bw::KeyCode::kBack);
+             cook.tickFrames(1);
+         },
+         [](ScriptedCook& cook, CookingStep& step) {
+             RingAlertExtra* alert = alertOn(step);
+             ASSERT_NE(alert, nullptr);
+             EXPECT_EQ(AlertIndexEx, RingAlertExtra::kExitAlert);
+             cook.tick(6.2f);
+             EXPECT_EQ(step.dishSprite->getOpacity(), 251);  // baked while the alert was up
+             EXPECT_FALSE(cook.acceptsInput());
+             const bw::Rect close = cook::worldBox(alert->getCloseButton());
+             cook.down({close.getMidX(), close.getMidY()});
+             cook.up({close.getMidX(), close.getMidY()});
+             ASSERT_TRUE(cook.waitForInput()) << cook.failure();
+             EXPECT_EQ(alertOn(step), nullptr);
          }},
         {"ItemStillSlidingInCannotBeTaken", Step::kLevel1, 1,
          [](ScriptedCook& cook, CookingStep& step) {
