@@ -17,6 +17,7 @@ std::string desktopPicturesDir() {
 
 #include "app/jni_names.h"
 #include "engine/base/log.h"
+#include "engine/jni/embedded_jvm.h"
 #include "engine/jni/jni_helper.h"
 
 // The game's native callbacks (app/native_callbacks.cpp), bound to the
@@ -53,35 +54,6 @@ bool bindNatives(JNIEnv* env, const char* classPath, const JNINativeMethod* meth
     return bound;
 }
 
-JavaVM* createJvm(std::string& error) {
-    std::string classPath = std::string("-Djava.class.path=") + BW_HOST_JAVA_CLASS_DIR;
-    JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>("-Xmx64m"), nullptr},
-        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-        {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
-        // The host keeps its own signal handling (Ctrl-C ends the window).
-        {const_cast<char*>("-Xrs"), nullptr},
-        // Nothing left in the shared /tmp: no attach socket, no performance
-        // data file.
-        {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
-        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
-    };
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = jint(sizeof options / sizeof options[0]);
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    const jint status = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
-    if (status != JNI_OK) {
-        error = "the JVM did not start (" + std::to_string(int(status)) + ")";
-        return nullptr;
-    }
-    return vm;
-}
-
 }  // namespace
 
 struct DesktopJava::Impl {
@@ -96,7 +68,9 @@ std::unique_ptr<DesktopJava> DesktopJava::start(const DesktopJavaOptions& option
         error = "the JVM was already started once in this process";
         return nullptr;
     }
-    JavaVM* vm = createJvm(error);
+    bw::EmbeddedJvmOptions jvm;
+    jvm.classPath = BW_HOST_JAVA_CLASS_DIR;
+    JavaVM* vm = bw::startEmbeddedJvm(jvm, error);
     if (!vm) return nullptr;
     std::unique_ptr<DesktopJava> java(new DesktopJava());
     java->impl_ = std::make_unique<Impl>();

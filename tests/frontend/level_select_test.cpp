@@ -18,6 +18,7 @@
 #include "frontend/frontend_test.h"
 #include "frontend/loading_screen.h"
 #include "popups/ring_alert_more_game.h"
+#include "recipes/baked_egg/level1.h"
 
 namespace {
 
@@ -207,14 +208,16 @@ TEST_F(LevelSelectTest, EachButtonSpeaksItsDishAndOpensItsRouteTwoSecondsLater) 
     }
 }
 
+// The baked egg button, through its real route: Level1 two seconds later.
 TEST_F(LevelSelectTest, ATapMarksTheButtonAndASecondTapWithinTwoSecondsIsIgnored) {
-    LevelSelect::setRouteForTests(6, kTestRoutes[5]);
     LevelSelect::setRouteForTests(5, kTestRoutes[4]);
     LevelSelect* s = openReady();
     bw::Button* bakedEgg = s->recipeButtons[5];
     const bw::Vec2 at = bringIntoView(s, 6);
     clearSounds();
+    auto* director = bw::Director::getInstance();
     tap(at);
+    const double tapped = director->getTotalTime();
     ASSERT_NE(s->tapParticle, nullptr);
     EXPECT_EQ(s->tapParticle->getParent(), bakedEgg);
     EXPECT_FLOAT_EQ(s->tapParticle->getGlobalZOrder(), 1);
@@ -233,11 +236,16 @@ TEST_F(LevelSelectTest, ATapMarksTheButtonAndASecondTapWithinTwoSecondsIsIgnored
     EXPECT_EQ(s->recipeStrip->getInnerContainerPosition().x, container);
     EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"baked egg.mp3"});
     EXPECT_EQ(LevelNumber, 6);
-    tick(1.5f);
-    EXPECT_EQ(routedTag, 6);
+    tick(float(tapped + 2.0 - 3 * kFrame - director->getTotalTime()));
+    EXPECT_FALSE(inTransition());
+    tick(4 * kFrame);
+    EXPECT_TRUE(inTransition());
+    EXPECT_NE(onStage<Level1>(), nullptr);
     finishFade();
-    EXPECT_NE(onStage<TemplateTestScene>(), nullptr);
+    EXPECT_NE(firstChildOf<Level1>(runningScene()), nullptr);
+    EXPECT_EQ(routedTag, 0);  // the neighbour's route never ran
     EXPECT_EQ(indexScene, 1);
+    EXPECT_EQ(ChoiseLevel, 1);
 }
 
 TEST_F(LevelSelectTest, ARecipeWithoutStepsSpeaksAndOpensNothing) {
