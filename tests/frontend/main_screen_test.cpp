@@ -218,6 +218,12 @@ TEST_F(MainScreenTest, MoreGamesOpensTheListOnlyWhenItIsReady) {
         if (c.file) writeFile("moregame.json", c.file);
         isLoadChartBoost = true;  // an interstitial visit: no poster in the way
         MainScreen* t = openReady();
+        // The hidden list's own request (404 here) over first: its end
+        // signal would switch the input on again.
+        if (auto* hidden = dynamic_cast<RingAlert_MoreGame*>(t->getChildByTag(1001))) {
+            ASSERT_TRUE(waitFor([hidden] { return hidden->requestsInFlight() == 0; }));
+        }
+        tickFrames(2);
         isLoadedAllImageFromServer = c.allIcons;
         const std::size_t listsBefore = [&] {
             std::size_t n = 0;
