@@ -13,6 +13,24 @@
 // `addKnifeCut(def)`, which builds `knifeSprite` at its rest position and
 // parks it to the right; `bringIn()` slides it in. Each row's `done` is the
 // step's own continuation of that cut (input back, the next phase).
+//
+//     KnifeCutDef knife = defaultKnifeCutDef();   // a dough cut with a guide
+//     knife.rest = atS(700, 547);
+//     knife.zOrder = 10;
+//     knife.guide = cutLine;                       // the step's hidden guide sprite
+//     knife.grabNeedsOpacity = false;
+//     knife.snapAtGrab = false;
+//     knife.sound = KnifeCutDef::Sound::kInCutDone;
+//     knife.keepHoldAtHit = false;
+//     knife.advanceTagAtHit = false;               // the step sets tag 20 itself
+//     KnifeCutRow first;
+//     first.guidePosition = atS(297, 485);
+//     first.above = atS(413, 384);
+//     first.item = doughLeft;
+//     first.shiftX = -20;
+//     first.done = [this] { ... };
+//     knife.cuts.push_back(first);                 // and the row of tag 20
+//     addKnifeCut(knife);
 #include <functional>
 #include <optional>
 #include <string>
