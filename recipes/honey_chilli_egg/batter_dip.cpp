@@ -140,10 +140,8 @@ void BatterDip::afterFourth() {
 void BatterDip::touchEnded() {
     if (!holding_ || !scene_.isDragging) return;
     Level3_1& s = scene_;
-    s.isDragging = false;
+    s.letGo();
     holding_ = false;
-    s.TouchOff(0);
-    s.hintHands[1]->setVisible(false);
     bw::Sprite* piece = s.items[Level3_1::kPiece];
     piece->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, s.itemHome, 150, 1), call([&s, piece] {
                                               if (!s.isDipped) {

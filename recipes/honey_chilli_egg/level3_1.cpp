@@ -164,4 +164,10 @@ bool Level3_1::takeItem(int index) {
     return true;
 }
 
+void Level3_1::letGo() {
+    isDragging = false;
+    TouchOff(0);
+    hintHands[1]->setVisible(false);
+}
+
 void Level3_1::nextRoute() { ScreenManager::onKiv_level3_2(); }

@@ -43,6 +43,9 @@ public:
     // when free (opacity 255), at rest and under the finger: click, home,
     // z-order 15, held. False when it is not taken.
     bool takeItem(int index);
+    // The start of a release: not held, input off until the next frame, the
+    // pointer hidden.
+    void letGo();
 
 protected:
     StepSetup stepSetup() const override;

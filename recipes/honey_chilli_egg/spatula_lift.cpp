@@ -99,10 +99,8 @@ void SpatulaLift::liftDone() {
 void SpatulaLift::touchEnded() {
     if (!holding_ || !scene_.isDragging) return;
     Level3_1& s = scene_;
-    s.isDragging = false;
+    s.letGo();
     holding_ = false;
-    s.TouchOff(0);
-    s.hintHands[1]->setVisible(false);
     const bw::Vec2 hint = s.at(def_.restPointer);
     after(&s, 0.8f, [&s, hint] { s.pointAtPoint(hint); });
     bw::Sprite* spatula = s.items[Level3_1::kSpatula];
