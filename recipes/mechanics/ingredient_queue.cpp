@@ -123,12 +123,14 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
 }
 
 void IngredientQueue::touchBegan() {
+    if (def_.oneTakePerTouch && step.isKnobTouched) return;
     for (int i = 1; i <= count(); ++i) {
         bw::Sprite* sprite = step.items[static_cast<std::size_t>(i)];
         const bool free = sprite->getOpacity() == kGrabbable && sprite->getNumberOfRunningActions() == 0;
         if (item(i).takeable && sprite->getBoundingBox().containsPoint(step.touchPoint) &&
             (free || !item(i).grabOnlyWhenFree)) {
             grab(i);
+            if (def_.oneTakePerTouch) return;
         }
     }
 }
@@ -166,7 +168,7 @@ void IngredientQueue::touchMoved() {
 void IngredientQueue::drop(int index) {
     step.isDragging = false;
     holding_ = false;
-    step.TouchStatus(false);
+    if (item(index).inputOffAtDrop) step.TouchStatus(false);
     step.hintHands[1]->setVisible(false);
     runPour(index);
 }

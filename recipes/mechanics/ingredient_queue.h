@@ -101,6 +101,8 @@ struct ItemDef {
 
     // The rectangle a dropped item must meet.
     DesignRect dropZone = rectS(243.231674f, 400.184021f, 150, 150);
+    // Input goes off at the drop until the use hands over.
+    bool inputOffAtDrop = true;
     ItemUse use;
     std::optional<ContentChild> content;
     std::optional<ParticleChild> particle;
@@ -122,6 +124,9 @@ struct QueueDef {
     // A release stops every sound effect (TouchEnd); false: only the stir
     // loop, and a sizzle or voice goes on.
     bool releaseStopsSounds = true;
+    // A touch takes at most one thing: no item when it took the knob, and
+    // no second item after the first.
+    bool oneTakePerTouch = false;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 

@@ -74,13 +74,14 @@ void IngredientQueue::runPour(int index) {
                 if (s.oilPourAnim) s.oilPourAnim->setVisible(true);
                 growThen(&s, oil.panLayer, 0, oil.growSeconds, s.scaleMin, [&s, queue, sprite, oil, finish] {
                     if (s.oilPourAnim) s.oilPourAnim->setVisible(false);
-                    FryOilSFX();
+                    if (!oil.fryLoopHeard) FryOilSFX();
                     restart(s.fryParticle);
                     s.DelaySound(99);
                     if (oil.startSizzle && s.stove()) s.stove()->startSizzle();
                     sprite->setRotation(0);
                     sprite->setTexture(oil.image);
                     s.TouchEnd();
+                    if (oil.fryLoopHeard) FryOilSFX();
                     queue->praise(oil.praise, oil.praiseNode);
                     finish(oil.times, oil.then);
                 });

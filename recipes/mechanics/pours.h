@@ -34,6 +34,9 @@ struct OilPourDef {
     float moveSeconds = 0.5f;
     float growSeconds = 2.0f;
     bool startSizzle = true;
+    // The looping fry sound starts after the pour's sounds are stopped, so
+    // it is heard (false: it starts before and is cut at once).
+    bool fryLoopHeard = false;
     PraiseAt praise = PraiseAt::kPan;
     bw::Node* praiseNode = nullptr;  // instead of the pan or stove
     QueueTimes times = kPourQueueTimes;

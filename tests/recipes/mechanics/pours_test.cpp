@@ -115,6 +115,22 @@ TEST_P(OilPourTest, TiltsPoursGrowsTheOilAndStartsTheSizzle) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, OilPourTest, ::testing::Values(bw::Size(768, 1024), bw::Size(720, 1280)));
 
+// With `fryLoopHeard` the frying loop starts after the stop of all effects
+// and goes on through the hand-over.
+TEST_F(PourTest, TheFryLoopCanBeHeard) {
+    dropFirst([](MechanicsTestStep& s) {
+        ItemDef def = oilBottle()(s);
+        std::get<OilPourDef>(def.use).fryLoopHeard = true;
+        return def;
+    });
+    at(2.55f);
+    EXPECT_EQ(played("fry_donut.mp3"), 1);
+    EXPECT_TRUE(sounding("fry_donut.mp3"));
+    EXPECT_FALSE(sounding("pour_milk.mp3"));
+    at(2.5f + kPourQueueTimes.voice);
+    EXPECT_TRUE(sounding("fry_donut.mp3"));
+}
+
 // --- Bowl tip pour ---
 
 TEST_F(PourTest, BowlTipPourEmptiesThePlateIntoThePan) {

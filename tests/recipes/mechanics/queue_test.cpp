@@ -192,6 +192,56 @@ TEST_P(QueueTest, AShakerShowsItsHeldImageAndGetsItsRestImageBack) {
     EXPECT_EQ(image(item(3)), "salt_1.png");
 }
 
+// What a touch takes when the knob and an item lie under it, and whether
+// input stays on through the drop.
+struct TakeCase {
+    const char* name;
+    bool oneTakePerTouch;
+    bool inputOffAtDrop;
+    bool itemTakenWithKnob;
+};
+
+const TakeCase kTakeCases[] = {
+    {"BakedEgg", false, true, true},
+    {"OneThingInputOn", true, false, false},
+};
+
+class TakeTest : public MechanicsTest, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(TakeTest, AKnobTouchAndADrop) {
+    openReady([](MechanicsTestStep& s) {
+        QueueDef queue = defaultQueueDef();
+        queue.oneTakePerTouch = GetParam().oneTakePerTouch;
+        ItemMaker item = [](MechanicsTestStep& st) {
+            ItemDef def = plainItem()(st);
+            def.inputOffAtDrop = GetParam().inputOffAtDrop;
+            return def;
+        };
+        buildPanStep(s, {item, plainItem("BE1_oil_1.png")}, queue);
+    });
+    lightStove();
+    tick(1.0f);
+    bw::Sprite* first = step->items[1];
+    ASSERT_EQ(first->getNumberOfRunningActions(), 0u);
+    // The knob, freed for the test, under the first item.
+    step->knobSprite->setOpacity(255);
+    const bw::Vec2 home = first->getPosition();
+    first->setPosition(step->knobSprite->getPosition());
+    touchDown(step->knobSprite->getPosition());
+    EXPECT_TRUE(step->isKnobTouched);
+    EXPECT_EQ(step->isDragging, GetParam().itemTakenWithKnob);
+    touchUp(step->knobSprite->getPosition());
+    tick(1.0f);
+    first->setPosition(home);
+    step->knobSprite->setOpacity(254);
+
+    ASSERT_TRUE(dropItem(1));
+    EXPECT_EQ(inputOn(), !GetParam().inputOffAtDrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TakeTest, ::testing::ValuesIn(kTakeCases),
+                         [](const ::testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Values, QueueTest, ::testing::ValuesIn(kQueueCases),
                          [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 

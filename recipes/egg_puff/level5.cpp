@@ -1,0 +1,259 @@
+#include "recipes/egg_puff/level5.h"
+
+#include "common/motion_helpers.h"
+#include "common/screen_manager.h"
+#include "engine/scene/sprite.h"
+#include "recipes/mechanics/bowl_drop.h"
+#include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/timeline.h"
+
+namespace {
+
+constexpr const char* kVoices[] = {
+    "add oil in pan.mp3",      "add butter.mp3",       "add cumin seed.mp3", "add chopped onion.mp3",
+    "add tomato.mp3",          "add chilli powder.mp3", "add coriander powder.mp3", "add salt.mp3",
+    "add ginger-garlic paste.mp3", "add water.mp3",    "mix it well.mp3",    "add coriander leaves.mp3",
+};
+constexpr int kVoiceCount = sizeof(kVoices) / sizeof(kVoices[0]);
+
+constexpr const char* kSmallBowl = "SP2_small_bowl.png";
+constexpr const char* kTipBowl = "CT_bowl2.png";
+constexpr bw::Vec2 kBowlPour = {128.253769f, 7.97998f};
+constexpr float kBowlPourTurn = -50;
+constexpr bw::Vec2 kShakerPour = {54.855438f, 179.278961f};
+constexpr float kShakerPourTurn = 130;
+
+// The bowls the butter and the paste drop out of need the smaller zone.
+constexpr DesignRect kBowlDropZone = rectS(243.231674f, 400.184021f, 100, 100);
+
+}  // namespace
+
+struct Level5::Shaker {
+    const char* images[3];        // rest, held, shaking
+    const char* particleTexture;  // empty: the plist's own
+    DesignPoint dragTarget;
+    DesignPoint tiltPoint;
+    DesignPoint shakePoint;
+    bw::Sprite* Level5::*panLayer;
+    bw::ParticleSystemQuad* Level5::*particleField;
+};
+
+struct Level5::TipBowl {
+    const char* image;
+    const char* content;
+    bw::Vec2 pourAt;
+    const char* particleTexture;
+    float startSize;
+    bw::Sprite* Level5::*panLayer;
+    bw::Sprite* Level5::*contentField;
+    bw::ParticleSystemQuad* Level5::*particleField;
+};
+
+StepSetup Level5::stepSetup() const {
+    StepSetup s;
+    s.background = "scene_bg3.png";
+    s.table = "scene_bg4.png";
+    s.tableHeight = 444.111725f;
+    s.yOffsetFactor = 444.111725f;
+    s.choiseLevel = 5;
+    s.banner = BannerCall::kShow;
+    return s;
+}
+
+const char* Level5::vocalClip(int number) const {
+    return number >= 1 && number <= kVoiceCount ? kVoices[number - 1] : nullptr;
+}
+
+void Level5::nextRoute() { ScreenManager::onKiv_level5_1(); }
+
+void Level5::addPanLayers() {
+    // The layers stand still in this pan (no simmer bob).
+    auto layer = [this](const char* image, PanLayerStart start) { return addPanLayer(image, start, false); };
+    auto hidden = [this, &layer](const char* image) {
+        bw::Sprite* sprite = layer(image, PanLayerStart::kTransparent);
+        sprite->setOpacity(255);
+        sprite->setVisible(false);
+        return sprite;
+    };
+    panOil = layer("BE1_pan_oil.png", PanLayerStart::kScaleZero);
+    panButterLiquid = layer("CT_screen3_butter_liquid.png", PanLayerStart::kScaleZero);
+    panButter = hidden("CT_screen3_butter.png");
+    panCumin = layer("EP_screen1_cumin_seed.png", PanLayerStart::kTransparent);
+    panOnion = layer("EP_screen1_onion.png", PanLayerStart::kTransparent);
+    panTomato = layer("EP_screen1_tomato.png", PanLayerStart::kTransparent);
+    panChilliPowder = layer("EP_screen1_chilli.png", PanLayerStart::kTransparent);
+    panCorianderPowder = layer("EP_screen1_coriander_powder.png", PanLayerStart::kTransparent);
+    panSalt = layer("EP_screen1_salt.png", PanLayerStart::kTransparent);
+    panPaste = hidden("EP_screen1_paste.png");
+    panWater = layer("EP_screen1_water.png", PanLayerStart::kScaleZero);
+    panReady = layer("EP_screen1_ready_image.png", PanLayerStart::kTransparent);
+    panReadyLeaves = layer("EP_screen1_ready_image1.png", PanLayerStart::kTransparent);
+}
+
+void Level5::addSprites() {
+    Stove& stove = addStove(defaultStoveDef());
+    addPanLayers();
+    addFryParticle();
+    tipPraiseSpot_ = bw::Node::create();
+    tipPraiseSpot_->setPosition(S(370.02301f, 406.174164f));
+    addChild(tipPraiseSpot_);
+
+    QueueDef queueDef = defaultQueueDef();
+    queueDef.oneTakePerTouch = true;
+    IngredientQueue& queue = addQueue(queueDef);
+
+    ItemDef oil = defaultItemDef();
+    oil.image = "BE1_oil_1.png";
+    OilPourDef pour = defaultOilPourDef();
+    pour.panLayer = panOil;
+    pour.praise = PraiseAt::kStove;
+    pour.fryLoopHeard = true;
+    oil.use = pour;
+    queue.addItem(oil);
+    addOilPourAnim();
+
+    BowlDropDef butter = defaultBowlDropDef();
+    butter.meltingLayer = panButter;
+    butter.spreadingLayer = panButterLiquid;
+    addDropBowl(queue, "CT_screen3_butter.png", &Level5::butterContent, butter);
+
+    const Shaker cumin = {{"cumin_seed_1.png", "cumin_seed_2.png", "cumin_seed_3.png"}, "Imgcuminn_1Particla.png",
+                          atS(240.236633f, 572.89978f), atT(349.990143f, 654.83075f), atT(415.881683f, 700.728943f),
+                          &Level5::panCumin, &Level5::cuminParticle};
+    addShaker(queue, cumin);
+
+    const TipBowl tipBowls[] = {
+        {kTipBowl, "CT_bowl2_onion.png", kBowlPour, "Levle2_2cf_onion_p.png", 20, &Level5::panOnion,
+         &Level5::onionContent, &Level5::onionParticle},
+        {kTipBowl, "CT_bowl2_tomato.png", kBowlPour, "TomatoPartical.png", 20, &Level5::panTomato,
+         &Level5::tomatoContent, &Level5::tomatoParticle},
+    };
+    for (const TipBowl& bowl : tipBowls) addTipBowl(queue, bowl);
+
+    const Shaker shakers[] = {
+        {{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png"}, "particle_peprika.png",
+         atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f),
+         &Level5::panChilliPowder, &Level5::chilliPowderParticle},
+        {{"coriander_powder_1.png", "coriander_powder_2.png", "coriander_powder_3.png"},
+         "Imgcoriander_1Partical.png", atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f),
+         atT(455.881683f, 676.728943f), &Level5::panCorianderPowder, &Level5::corianderPowderParticle},
+        {{"salt_1.png", "salt_2.png", "salt_3.png"}, "", atS(257.208679f, 527.973755f),
+         atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), &Level5::panSalt, &Level5::saltParticle},
+    };
+    for (const Shaker& shaker : shakers) addShaker(queue, shaker);
+
+    BowlDropDef paste = defaultBowlDropDef();
+    paste.shownLayers = {panPaste};
+    paste.queueDelay = 0.5f;
+    addDropBowl(queue, "CT_bowl2_garlic_paste.png", &Level5::pasteContent, paste);
+
+    addWaterJug(queue);
+    addStir(queue);
+
+    // The coriander leaves: input stays on through their pour; then the
+    // bowl leaves and the knob is offered for the switch-off.
+    const TipBowl leaves = {kSmallBowl,
+                            "CT_bowl2_coriander.png",
+                            {112.423294f, 1.53418f},
+                            "ImgPatiPartical.png",
+                            80,
+                            &Level5::panReadyLeaves,
+                            &Level5::corianderContent,
+                            &Level5::corianderParticle};
+    addTipBowl(queue, leaves);
+    ItemDef& last = queue.item(queue.count());
+    last.inputOffAtDrop = false;
+    last.pointWhileHeld = false;
+    std::get<BowlTipDef>(last.use).then = [this, &stove, &queue] {
+        const int used = itemIndex;
+        bw::Sprite* bowl = items[static_cast<std::size_t>(used)];
+        const int side = queue.item(used).exitSide;
+        after(this, 0.7f, [bowl, side] { CommonExitWithEffect(bowl, side); });
+        after(this, 1.2f, [&stove] { stove.freeKnob(); });
+    };
+}
+
+void Level5::addShaker(IngredientQueue& queue, const Shaker& shaker) {
+    ShakeDef shake = defaultShakeDef();
+    shake.restImage = shaker.images[0];
+    shake.heldImage = shaker.images[1];
+    shake.shakingImage = shaker.images[2];
+    shake.tiltPoint = shaker.tiltPoint;
+    shake.shakePoint = shaker.shakePoint;
+    shake.panLayer = this->*shaker.panLayer;
+
+    ItemDef item = defaultItemDef();
+    item.image = shaker.images[0];
+    item.dragTarget = shaker.dragTarget;
+    item.particle = ParticleChild("pour_sugar.plist", kShakerPour, kShakerPourTurn, shaker.particleTexture);
+    item.use = shake;
+    const int index = queue.addItem(item);
+    this->*shaker.particleField = queue.particleOf(index);
+}
+
+void Level5::addTipBowl(IngredientQueue& queue, const TipBowl& bowl) {
+    BowlTipDef tip = defaultBowlTipDef();
+    tip.panLayer = this->*bowl.panLayer;
+    tip.praiseNode = tipPraiseSpot_;
+
+    ItemDef item = defaultItemDef();
+    item.image = bowl.image;
+    item.content = ContentChild(bowl.content);
+    item.particle = ParticleChild("onion.plist", bowl.pourAt, kBowlPourTurn, bowl.particleTexture, bowl.startSize);
+    item.use = tip;
+    const int index = queue.addItem(item);
+    this->*bowl.contentField = queue.contentOf(index);
+    this->*bowl.particleField = queue.particleOf(index);
+}
+
+void Level5::addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,
+                         const BowlDropDef& drop) {
+    ItemDef item = defaultItemDef();
+    item.image = kSmallBowl;
+    item.content = ContentChild(content);
+    item.dropZone = kBowlDropZone;
+    item.use = bowlDrop(*this, drop);
+    const int index = queue.addItem(item);
+    this->*contentField = queue.contentOf(index);
+}
+
+void Level5::addWaterJug(IngredientQueue& queue) {
+    ItemDef item = defaultItemDef();
+    item.image = "BE1_water_1.png";
+    item.pointWhileHeld = false;
+    item.particle = ParticleChild("waterjug.plist", {10.637817f, 181.698593f}, 95);
+    const int index = queue.addItem(item);
+    waterParticle = queue.particleOf(index);
+
+    LiquidPourDef pour = defaultLiquidPourDef();
+    pour.panLayer = panWater;
+    pour.tilt = -95;
+    pour.target = atT(336.078857f, 670.73877f);
+    pour.pouringImage = "BE1_water_2.png";
+    pour.endImage = "BE1_water.png";
+    pour.streamParticle = waterParticle;
+    pour.layerDelay = 0.8f;
+    queue.item(index).use = pour;
+}
+
+void Level5::addStir(IngredientQueue& queue) {
+    // Every layer but the butter lump turns with each move; the separate
+    // layers fade into the cooked filling, all of them cleared at the end.
+    StirDef stir = defaultStirDef();
+    stir.kind = StirDef::Kind::kCrossFade;
+    stir.resultLayer = panReady;
+    stir.fadingLayers = {panOil,          panButterLiquid,    panCumin, panOnion, panTomato,
+                         panChilliPowder, panCorianderPowder, panSalt,  panPaste, panWater};
+    stir.fadeFloor = 10;
+    stir.turningLayers = {panReady,        panOil,          panButterLiquid,    panCumin, panOnion, panTomato,
+                          panChilliPowder, panCorianderPowder, panSalt,         panPaste, panWater};
+    stir.resetCount = false;
+    stir.continuation = [&queue] { queue.bringNext(0, 1.4f); };
+
+    ItemDef spatula = defaultItemDef();
+    spatula.image = "Level_1cf_spatula_1.png";
+    spatula.home = atS(450.889923f, 581.88501f);
+    spatula.use = stir;
+    queue.addItem(spatula);
+}
