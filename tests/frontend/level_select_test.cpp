@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_view.h"
 #include "frontend/frontend_test.h"
 #include "frontend/loading_screen.h"
+#include "support/web_service_fixture.h"
 #include "popups/ring_alert_more_game.h"
 #include "recipes/baked_egg/level1.h"
 
@@ -359,6 +360,10 @@ TEST_F(LevelSelectTest, MoreGamesButton) {
          {"isConnected()", std::string("showMoreApps(") + BW_STORE_SEARCH + ")"}, false},
         {"online, list opened on the title", true, true, {"isConnected()"}, true},
     };
+    // The list's own request waits at the loopback service for the whole
+    // case, so no answer of it switches the scene's input on meanwhile.
+    bwtest::FakeWebService web;
+    web.serveHeld(bwtest::FakeWebService::kGameListPath, "{}");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -388,6 +393,9 @@ TEST_F(LevelSelectTest, MoreGamesButton) {
         tick(0.4f);
         EXPECT_FLOAT_EQ(s->moreButton->getScale(), s->scaleMin);
     }
+    TearDown();  // the client's connections go before the service
+    SetUp();
+    web.server().releaseHeld();
 }
 
 TEST_F(LevelSelectTest, TheClosedSignalSwitchesInputBackOn) {
