@@ -36,6 +36,7 @@ public:
     static void onKiv_level3_2();
     static void onKiv_level5();
     static void onKiv_level5_1();
+    static void onKiv_level5_2();
     // The omelette sprout roll's three steps.
     static void onKiv_level2();
     static void onKiv_level2_1();

@@ -5,5 +5,8 @@
 namespace cook {
 
 StepPlay eggPuffStep1();
+StepPlay eggPuffStep2();
+// One boiled egg of the second step: to the board, cut, served.
+std::vector<Gesture> eggPuffEggCut(int egg);
 
 }  // namespace cook
