@@ -37,6 +37,7 @@ public:
     static void onKiv_level5();
     static void onKiv_level5_1();
     static void onKiv_level5_2();
+    static void onKiv_level5_3();
     // The omelette sprout roll's three steps.
     static void onKiv_level2();
     static void onKiv_level2_1();

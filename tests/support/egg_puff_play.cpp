@@ -44,4 +44,6 @@ StepPlay eggPuffStep2() {
     return {"Level5_1", gestures};
 }
 
+StepPlay eggPuffStep4() { return {"Levle5_3", bakeInOven()}; }
+
 }  // namespace cook

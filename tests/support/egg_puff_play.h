@@ -6,6 +6,7 @@ namespace cook {
 
 StepPlay eggPuffStep1();
 StepPlay eggPuffStep2();
+StepPlay eggPuffStep4();
 // One boiled egg of the second step: to the board, cut, served.
 std::vector<Gesture> eggPuffEggCut(int egg);
 

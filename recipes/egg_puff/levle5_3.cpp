@@ -1,0 +1,30 @@
+#include "recipes/egg_puff/levle5_3.h"
+
+#include "common/screen_manager.h"
+#include "recipes/mechanics/oven.h"
+
+StepSetup Levle5_3::stepSetup() const {
+    StepSetup s;
+    s.background = "scene_bg2.png";
+    s.table = "scene_bg1.png";
+    s.tableHeight = 328.302338f;
+    s.yOffsetFactor = 328.302338f;
+    s.banner = BannerCall::kShow;
+    s.interstitial = InterstitialCall::kFirst;
+    return s;
+}
+
+// The oven with the plate of puffs; the plate comes back out at its own
+// scale (scaleMin), and a release disarms the swipe.
+void Levle5_3::addSprites() {
+    OvenDef oven = defaultOvenDef();
+    oven.dishImage = "EP_screen4_oven_plateUSED.png";
+    oven.bakedImage = "EP_screen4_oven_plateDone.png";
+    oven.dishHome = atT(350.055878f, 265);
+    oven.swipeStart = atS(354.049286f, 245);
+    oven.swipeEnd = atS(354.049286f, 658.758484f);
+    oven.voice = "bake egg puff in oven.mp3";
+    addOven(oven);
+}
+
+void Levle5_3::nextRoute() { ScreenManager::onLastScreen(); }
