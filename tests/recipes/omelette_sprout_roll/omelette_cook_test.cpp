@@ -1,7 +1,7 @@
 // The whole omelette sprout roll cooked by the scripted cook, from the
 // selection strip's omelette button to the Next tap that opens the eating
-// scene, on a screen of the design's shape and on a taller one, with each
-// step's state, sounds and Java calls checked on the way.
+// scene (where the dish is eaten), on a screen of the design's shape and on a
+// taller one, with each step's state, sounds and Java calls checked on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "recipes/omelette_sprout_roll/level2_2.h"
 #include "recipes/omelette_sprout_roll/omelette_roll.h"
 #include "serving/eating_screen.h"
+#include "support/eating_play.h"
 #include "support/game_test.h"
 #include "support/omelette_play.h"
 
@@ -177,9 +178,16 @@ TEST_P(OmeletteCookTest, CooksTheWholeRecipeFromTheSelectionToTheEatingScene) {
     });
     EXPECT_TRUE(cooked) << cook.failure();
     EXPECT_EQ(stepsChecked, 3);
-    // The last Next opened the eating scene, with the dish of recipe 2.
-    EXPECT_NE(firstChildOf<EatingScreen>(runningScene()), nullptr);
+    // The last Next opened the eating scene, with the dish of recipe 2,
+    // which is eaten down to the camera.
     EXPECT_EQ(ChoiseLevel, 2);
+    auto* eating = firstChildOf<EatingScreen>(runningScene());
+    ASSERT_NE(eating, nullptr);
+    ASSERT_NE(eating->foodSprite, nullptr);
+    EXPECT_EQ(textureFileOf(eating->foodSprite), "SP3_plae_food.png");
+    ASSERT_TRUE(cook.play(cook::eatDish())) << cook.failure();
+    EXPECT_EQ(eating->biteCount, EatingScreen::kBitesToCamera);
+    EXPECT_TRUE(eating->isFrameShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OmeletteCookTest, ::testing::Values(Screen{768, 1024}, Screen{720, 1280}),
