@@ -42,6 +42,8 @@ public:
     static void onKiv_level2();
     static void onKiv_level2_1();
     static void onKiv_level2_2();
+    // The egg chilli toast's three steps.
+    static void onKiv_level4_2();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;

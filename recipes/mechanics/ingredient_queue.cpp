@@ -70,6 +70,12 @@ bw::ParticleSystemQuad* IngredientQueue::particleOf(int index) const {
     return index >= 1 && index <= count() ? particles_[static_cast<std::size_t>(index - 1)] : nullptr;
 }
 
+bw::Sprite* IngredientQueue::takenSprite(int index) const {
+    if (index < 1 || index > count()) return nullptr;
+    bw::Sprite* carried = item(index).carried;
+    return carried ? carried : step.items[static_cast<std::size_t>(index)];
+}
+
 bool IngredientQueue::isStirTool(int index) const {
     return index >= 1 && index <= count() && std::holds_alternative<StirDef>(item(index).use);
 }
@@ -125,8 +131,9 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
 void IngredientQueue::touchBegan() {
     if (def_.oneTakePerTouch && step.isKnobTouched) return;
     for (int i = 1; i <= count(); ++i) {
-        bw::Sprite* sprite = step.items[static_cast<std::size_t>(i)];
-        const bool free = sprite->getOpacity() == kGrabbable && sprite->getNumberOfRunningActions() == 0;
+        bw::Sprite* sprite = takenSprite(i);
+        const bool free = step.items[static_cast<std::size_t>(i)]->getOpacity() == kGrabbable &&
+                          sprite->getNumberOfRunningActions() == 0;
         if (item(i).takeable && sprite->getBoundingBox().containsPoint(step.touchPoint) &&
             (free || !item(i).grabOnlyWhenFree)) {
             grab(i);
@@ -137,7 +144,7 @@ void IngredientQueue::touchBegan() {
 
 void IngredientQueue::grab(int index) {
     const ItemDef& def = item(index);
-    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    bw::Sprite* sprite = takenSprite(index);
     step.itemIndex = index;
     if (def.clickAtGrab) TapSound();
     if (def.toFingerAtGrab) sprite->setPosition(step.touchPoint);
@@ -162,7 +169,7 @@ void IngredientQueue::touchMoved() {
         stirStroke();
         return;
     }
-    if (step.carry(step.items[static_cast<std::size_t>(index)], item(index).dropZone)) drop(index);
+    if (step.carry(takenSprite(index), item(index).dropZone)) drop(index);
 }
 
 void IngredientQueue::drop(int index) {
@@ -199,7 +206,7 @@ void IngredientQueue::returnItem(bool stopSounds) {
     if (stopSounds && def_.returnStopsSounds) step.DelaySound(99);
     const int index = step.itemIndex;
     if (index < 1 || index > count()) return;
-    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    bw::Sprite* sprite = takenSprite(index);
     if (item(index).raiseWhileHeld) sprite->setLocalZOrder(kReturnedZOrder);
     if (!isStirTool(index)) {
         sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),

@@ -81,6 +81,10 @@ struct ItemDef {
     // False: the item is never taken itself (a bowl that only holds what a
     // spoon takes from it).
     bool takeable = true;
+    // The sprite the finger takes, carries and sends home for this item
+    // while the item itself is free (the bread lying on its plate); null:
+    // the item. Set after addItem, once the step has built it.
+    bw::Sprite* carried = nullptr;
     // Grab: an item at opacity 255 that runs no action (any, when
     // `grabOnlyWhenFree` is off) is taken with a click, jumps under the
     // finger (or only at the first move), gets the held z-order (unless
@@ -140,6 +144,8 @@ public:
     // parks it; it becomes items[N + 1]. Returns its index.
     int addItem(const ItemDef& item);
     int count() const { return static_cast<int>(defs_.size()); }
+    // What the finger takes for item `index`: its `carried` sprite or the item.
+    bw::Sprite* takenSprite(int index) const;
     const ItemDef& item(int index) const { return defs_.at(static_cast<std::size_t>(index - 1)); }
     ItemDef& item(int index) { return defs_.at(static_cast<std::size_t>(index - 1)); }
     bool isStirTool(int index) const;

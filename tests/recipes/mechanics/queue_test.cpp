@@ -3,6 +3,7 @@
 // of 100, items leaving to the left, a slower start).
 #include <gtest/gtest.h>
 
+#include "common/motion_helpers.h"
 #include "common/sound_helpers.h"
 #include "recipes/mechanics/mechanics_fixture.h"
 #include "recipes/mechanics/pan_step.h"
@@ -244,5 +245,61 @@ INSTANTIATE_TEST_SUITE_P(Values, TakeTest, ::testing::ValuesIn(kTakeCases),
 
 INSTANTIATE_TEST_SUITE_P(Values, QueueTest, ::testing::ValuesIn(kQueueCases),
                          [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An item whose finger takes another sprite: the bread lying on its plate.
+class CarriedItemTest : public MechanicsTest {};
+
+TEST_F(CarriedItemTest, TheCarriedSpriteIsTakenWhileTheItemIsFreeAndGoesHomeAlone) {
+    bw::Sprite* bread = nullptr;
+    int drops = 0;
+    openReady([&bread, &drops](MechanicsTestStep& s) {
+        ItemMaker plate = [&bread, &drops](MechanicsTestStep& st) {
+            ItemDef def = defaultItemDef();
+            def.image = "HC1_bowl.png";
+            def.raiseWhileHeld = false;
+            def.build = [&bread, &st](bw::Sprite* sprite) {
+                sprite->setOpacity(254);
+                bread = bw::Sprite::create("CT_screen3_bread.png");
+                bread->setPosition(sprite->getPosition());
+                st.addChild(bread, 15);
+                CommonExitEffect(bread, 4);
+            };
+            def.use = CustomDrop{[&drops](int) { ++drops; }};
+            return def;
+        };
+        buildPanStep(s, {plate});
+        s.queue()->item(1).carried = bread;
+    });
+    lightStove();
+    CommonEntryEffect(bread, 4);
+    tick(1.5f);
+    bw::Sprite* plate = step->items[1];
+    const bw::Vec2 home = plate->getPosition();
+    ASSERT_EQ(bread->getPosition(), home);
+    // The plate not yet free: nothing is taken.
+    touchDown(home);
+    EXPECT_FALSE(step->isDragging);
+    touchUp(home);
+    plate->setOpacity(255);
+    // Taken and carried: the bread moves, the plate stays; let go, the
+    // bread alone jumps home at its own z-order.
+    touchDown(home);
+    ASSERT_TRUE(step->isDragging);
+    touchMove(home + bw::Vec2(-60, 0));
+    EXPECT_EQ(bread->getPosition(), home + bw::Vec2(-60, 0));
+    EXPECT_EQ(plate->getPosition(), home);
+    touchUp(home + bw::Vec2(-60, 0));
+    tick(0.75f);
+    EXPECT_EQ(bread->getPosition(), home);
+    EXPECT_EQ(bread->getLocalZOrder(), 15);
+    // Its drop zone meets the bread's box, not the plate's.
+    EXPECT_TRUE(dragInto(bread, step->at(step->queue()->item(1).dropZone)));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(plate->getPosition(), home);
+}
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// What the egg chilli toast's three steps share of their template set-up:
+// the kitchen background and table; K is each step's own.
+#include <cstddef>
+
+#include "common/base_screen.h"
+
+inline StepSetup toastStepSetup(float tableK, BannerCall banner, InterstitialCall interstitial) {
+    constexpr float kTableHeight = 444.111725f;
+    StepSetup s;
+    s.background = "scene_bg3.png";
+    s.table = "scene_bg4.png";
+    s.tableHeight = kTableHeight;
+    s.yOffsetFactor = tableK;
+    s.banner = banner;
+    s.interstitial = interstitial;
+    return s;
+}
+
+// The spoken instruction of number `n` (1-based) from a step's table.
+template <std::size_t N>
+const char* toastClipOf(const char* const (&clips)[N], int number) {
+    return number >= 1 && number <= static_cast<int>(N) ? clips[number - 1] : nullptr;
+}
