@@ -15,6 +15,7 @@
 #include "recipes/honey_chilli_egg/level3_2.h"
 #include "recipes/egg_puff/level5.h"
 #include "recipes/egg_puff/level5_1.h"
+#include "recipes/egg_puff/level5_2.h"
 #include "recipes/egg_puff/levle5_3.h"
 #include "recipes/omelette_sprout_roll/level2.h"
 #include "recipes/omelette_sprout_roll/level2_1.h"
@@ -32,8 +33,7 @@ void ScreenManager::onKiv_level3_1() { route<Level3_1>(kDropTextures, kLeavesSid
 void ScreenManager::onKiv_level3_2() { route<Level3_2>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level5() { route<Level5>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level5_1() { route<Level5_1>(kDropTextures, kLeavesSide); }
-// The dough step is not built yet: its route goes back to the selection.
-void ScreenManager::onKiv_level5_2() { route<LevelSelect>(kDropTextures, kLeavesSide); }
+void ScreenManager::onKiv_level5_2() { route<Level5_2>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level5_3() { route<Levle5_3>(kDropTextures, kLeavesSide); }
 
 bool ScreenManager::routeUnderWay() {

@@ -97,7 +97,9 @@ void IngredientQueue::stirStroke() {
         }
         case StirDef::Kind::kDoughRoll:
             if (count == stir.rollStrokes) {
+                // The pin is let go: a later release is not its own.
                 step.isDragging = false;
+                holding_ = false;
                 step.DelaySound(99);
                 step.stirSoundId = 0;
                 CommonExitWithEffect(tool, stir.exitSide);
