@@ -1,10 +1,12 @@
 // The desktop host's Java side, through the built program: the embedded JVM
 // and the desktop activity answering the game's calls, against the loopback
 // web service or offline.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -50,17 +52,27 @@ protected:
     }
 
     // What a JVM can leave in the temporary folder: attach sockets, crash
-    // logs, performance-data files (in hsperfdata_<user>/).
+    // logs, performance-data files (in hsperfdata_<user>/). Each is named by
+    // its process id; files of processes still alive (another JVM on the
+    // machine, a javac of a build) are theirs, not leftovers.
+    static bool ofLiveProcess(const std::string& name) {
+        const std::size_t digits = name.find_first_of("0123456789");
+        if (digits == std::string::npos) return false;
+        const long pid = std::strtol(name.c_str() + digits, nullptr, 10);
+        return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+    }
     static std::set<std::string> jvmLeftovers() {
         std::set<std::string> names;
         std::error_code ignored;
         for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
             const std::string name = e.path().filename().string();
             if (name.rfind(".java_pid", 0) == 0 || name.rfind(".attach_pid", 0) == 0 || name.rfind("hs_err", 0) == 0)
-                names.insert(name);
+                if (!ofLiveProcess(name)) names.insert(name);
             if (name.rfind("hsperfdata_", 0) == 0)
-                for (const auto& f : fs::directory_iterator(e.path(), ignored))
-                    names.insert(name + "/" + f.path().filename().string());
+                for (const auto& f : fs::directory_iterator(e.path(), ignored)) {
+                    const std::string file = f.path().filename().string();
+                    if (!ofLiveProcess(file)) names.insert(name + "/" + file);
+                }
         }
         return names;
     }
