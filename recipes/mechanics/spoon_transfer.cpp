@@ -109,10 +109,8 @@ void SpoonTransfer::tipped(int spoonful) {
 void SpoonTransfer::touchEnded() {
     if (!step.isDragging || !def_.spoon) return;
     step.isDragging = false;
-    if (def_.releaseTouchOff) {
-        step.TouchOff(0);
-        step.hintHands[1]->setVisible(false);
-    }
+    if (def_.releaseTouchOff) step.TouchOff(0);
+    if (def_.releaseTouchOff || def_.releaseHidesHint) step.hintHands[1]->setVisible(false);
     after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
     returnSpoon();
 }

@@ -63,6 +63,8 @@ struct SpoonTransferDef {
     // A release: input off until the next frame and the pointer hint hidden
     // until it comes back.
     bool releaseTouchOff = false;
+    // A release hides the pointer hint until it comes back, input staying on.
+    bool releaseHidesHint = false;
     float hintDelay = 0.6f;
     float inputDelay = 0.7f;
     // After the last spoonful: when the hand-over comes (from the tip).

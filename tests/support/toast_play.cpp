@@ -1,0 +1,33 @@
+#include "support/toast_play.h"
+
+#include "recipes/egg_chilli_toast/level4_1.h"
+#include "recipes/egg_chilli_toast/level4_2.h"
+#include "support/cook_targets.h"
+
+namespace cook {
+
+StepPlay toastSpreadStep() {
+    // Each spoonful is taken when the pointer shows the way to the spoon.
+    const Condition pointed = hintShown(1);
+    return {"Level4_1",
+            {
+                dragTo("first spoonful", field(&Level4_1::spoonSprite), spoonDropZone()).when(pointed),
+                dragTo("second spoonful", field(&Level4_1::spoonSprite), spoonDropZone()).when(pointed),
+            }};
+}
+
+StepPlay toastToastingStep() {
+    return {"Level4_2",
+            {
+                lightStove(),
+                dragNextItem("butter bowl"),
+                // The plate is offered; the finger takes the bread lying on it.
+                dragNextItem("bread on its plate"),
+                dragNextItem("lid"),
+                putOutStove(),
+            }};
+}
+
+RecipePlay toastPlay() { return {toastSpreadStep(), toastToastingStep()}; }
+
+}  // namespace cook
