@@ -140,4 +140,28 @@ TEST_F(Level5_2Test, ASpatulaLetGoShortKeepsItsLoad) {
     EXPECT_FLOAT_EQ(step->fillingContent->getScale(), 0.4f);
 }
 
+// A knife let go short of the cut line jumps home, the line stays shown,
+// and input and the pointer come back 0.6 s after the release.
+TEST_F(Level5_2Test, AKnifeLetGoShortGoesHomeAndTheLineStays) {
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(cook.play(gestures(0, 1))) << cook.failure();
+    ASSERT_TRUE(cook.waitUntil([&] { return step->takesTouches() &&
+                                            step->knifeSprite->getNumberOfRunningActions() == 0; }, "knife in"));
+    const bw::Vec2 home = step->knifeSprite->getPosition();
+    cook.down(home);
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_TRUE(step->cutLine->isVisible());
+    cook.move(step->S(740, 900));
+    cook.up(step->S(740, 900));
+    EXPECT_FALSE(step->takesTouches());
+    cook.tick(0.65f);
+    EXPECT_TRUE(step->takesTouches());
+    EXPECT_TRUE(step->hintHands[1]->isVisible());
+    EXPECT_TRUE(step->cutLine->isVisible());
+    EXPECT_EQ(step->knifeSprite->getPosition(), home);
+    EXPECT_EQ(step->knifeSprite->getTag(), 10);
+    EXPECT_TRUE(cook.play(gestures(1, 100))) << cook.failure();
+    EXPECT_TRUE(cook.waitForNext()) << cook.failure();
+}
+
 }  // namespace
