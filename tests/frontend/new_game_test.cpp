@@ -103,6 +103,9 @@ TEST_F(NewGameTest, AGoodAnswerShowsTheIconOfItsLastGame) {
 
 TEST_F(NewGameTest, ATapAfterTheGuardSqueezesTheFrameThenOpensTheStoreLink) {
     web.serveSingleGame(answerOf({{icon, "https://store.example.com/new"}}));
+    // The hidden list's answer held: its end signal would switch the input on
+    // within the guard.
+    web.serveHeld(FakeWebService::kGameListPath, "{}");
     auto* director = bw::Director::getInstance();
     MainScreen* t = visit();
     const double start = director->getTotalTime();
@@ -113,7 +116,8 @@ TEST_F(NewGameTest, ATapAfterTheGuardSqueezesTheFrameThenOpensTheStoreLink) {
     clearSounds();
     if (director->getTotalTime() - start < 1.9) {
         tap(at);
-        EXPECT_TRUE(soundsPlayed().empty());
+        // No click (the welcome voice may come with the tap's frames).
+        EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 0);
     }
     while (director->getTotalTime() - start < 2.05) tickFrames(1);
     clearSounds();
@@ -127,6 +131,7 @@ TEST_F(NewGameTest, ATapAfterTheGuardSqueezesTheFrameThenOpensTheStoreLink) {
     tick(0.2f);
     EXPECT_EQ(storeCalls(), std::vector<std::string>{"showMoreApps(https://store.example.com/new)"});
     EXPECT_FALSE(bw::Director::getInstance()->isInTransition());
+    web.server().releaseHeld();
 }
 
 TEST_F(NewGameTest, LaterVisitsShowTheHeldIconAtOnceAndAskNothing) {

@@ -22,6 +22,7 @@
 #include "popups/ring_alert_more_game.h"
 #include "serving/photo_file.h"
 #include "serving/serving_test_support.h"
+#include "support/web_service_fixture.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ protected:
         const auto played = soundsPlayed();
         return int(std::count(played.begin(), played.end(), "playSound.mp3"));
     }
+    // The list's requests go to loopback, never to the real host; a member,
+    // so that it outlives the engine's reset.
+    bwtest::FakeWebService web;
 };
 
 TEST_F(LastScreenTest, ShowsThePhotoFileInTheFrame) {
