@@ -20,6 +20,7 @@
 #include "recipes/egg_puff/levle5_3.h"
 #include "recipes/omelette_sprout_roll/level2.h"
 #include "recipes/omelette_sprout_roll/level2_1.h"
+#include "recipes/masala_egg_curry/level6.h"
 #include "recipes/omelette_sprout_roll/level2_2.h"
 #include "serving/eating_screen.h"
 
@@ -47,6 +48,7 @@ bool ScreenManager::routeUnderWay() {
 void ScreenManager::onKiv_level2() { route<Level2>(kDropTextures, kMarksInside); }
 void ScreenManager::onKiv_level2_1() { route<Level2_1>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level2_2() { route<Level2_2>(kDropTextures, kLeavesSide); }
+void ScreenManager::onKiv_level6() { route<Level6>(kDropTextures, kLeavesSide); }
 
 void ScreenManager::onKiv_level4_1() { route<Level4_1>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level4_2() { route<Level4_2>(kDropTextures, kLeavesSide); }

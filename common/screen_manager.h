@@ -45,6 +45,8 @@ public:
     // The egg chilli toast's three steps.
     static void onKiv_level4_1();
     static void onKiv_level4_2();
+    // The masala egg curry's single step.
+    static void onKiv_level6();
 
     static constexpr bool kDropTextures = true;
     static constexpr bool kKeepTextures = false;

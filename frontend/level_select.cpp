@@ -32,7 +32,7 @@ namespace {
 const LevelSelect::Recipe kRecipes[LevelSelect::kRecipeCount] = {
     {"honey chilli egg.mp3", &ScreenManager::onKiv_level3},  // 1: Level3
     {"omelette sprout roll.mp3", &ScreenManager::onKiv_level2},  // 2: Level2
-    {"masala egg curry.mp3", nullptr},      // 3: Level6 (onKiv_level6)
+    {"masala egg curry.mp3", &ScreenManager::onKiv_level6},  // 3: Level6
     {"egg puff.mp3", &ScreenManager::onKiv_level5},  // 4: Level5
     {"egg chilli toast.mp3", nullptr},      // 5: Level4 (onKiv_level4)
     {"baked egg.mp3", &ScreenManager::onKiv_level1},  // 6: Level1

@@ -76,6 +76,12 @@ void startSlides(CookingStep& step, bw::Sprite* bowl, const std::vector<ContentS
         if (!slide.content) continue;
         const bool first = i == 0;
         auto* poured = call([&step, def, slide, first] { slidOut(step, def, slide, first); });
+        if (def.handOverWithLastSlide && i + 1 == slides.size()) {
+            slide.content->runAction(bw::Sequence::create(bw::MoveBy::create(slide.seconds, slide.by),
+                                                          call([&step, bowl, def] { handOver(step, bowl, def); }),
+                                                          poured, nullptr));
+            continue;
+        }
         if (!first || !def.chainOnContent) {
             slide.content->runAction(bw::Sequence::create(bw::MoveBy::create(slide.seconds, slide.by), poured, nullptr));
             continue;
@@ -111,7 +117,7 @@ void runBowlDrop(CookingStep& step, bw::Sprite* bowl, const BowlDropDef& def) {
     if (def.markUsed) bowl->setOpacity(kUsed);
     auto* glide = bw::MoveTo::create(def.glideSeconds, step.at(def.pourPoint));
     auto* pour = call([&step, bowl, slides, def] { startSlides(step, bowl, slides, def); });
-    if (def.chainOnContent) {
+    if (def.chainOnContent || def.handOverWithLastSlide) {
         bowl->runAction(bw::Sequence::create(glide, pour, nullptr));
         return;
     }

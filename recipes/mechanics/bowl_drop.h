@@ -64,6 +64,11 @@ struct BowlDropDef {
     std::function<void()> withEntry;
     std::function<void()> beforeVoice;
 
+    // The hand-over runs at the end of the last slide, before that child's
+    // sound, instead of after `queueDelay` (when the two would fall on one
+    // moment and the hand-over's stop-all would cut the sound).
+    bool handOverWithLastSlide = false;
+
     // Chained form: the hand-over runs on the first content's sequence
     // when its slide has ended: the step's TouchEnd and the praise burst at
     // once, the item's exit after `chainExitDelay`, then `chainHandOver`

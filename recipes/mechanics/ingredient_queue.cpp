@@ -115,7 +115,7 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(next)];
     const int side = item(next).parkSide != 0 ? item(next).parkSide : def_.parkSide;
     after(&step, entryDelay, [sprite, side] { CommonEntryEffect(sprite, side); });
-    const bool pointer = !isStirTool(next);
+    const bool pointer = !isStirTool(next) && item(next).pointOnEntry;
     // A quick player may have taken the item before its voice (input was
     // on, as after a stir): then no pointer goes to it, and input comes back
     // with its own mechanic's end, not in the middle of it.
@@ -147,8 +147,11 @@ void IngredientQueue::grab(int index) {
     bw::Sprite* sprite = takenSprite(index);
     step.itemIndex = index;
     if (def.clickAtGrab) TapSound();
+    // Home is where the item jumped to under the finger, or where it stood
+    // before.
+    if (def_.homeBeforeGrabJump) step.itemHome = sprite->getPosition();
     if (def.toFingerAtGrab) sprite->setPosition(step.touchPoint);
-    step.itemHome = sprite->getPosition();
+    if (!def_.homeBeforeGrabJump) step.itemHome = sprite->getPosition();
     if (def.raiseWhileHeld) sprite->setLocalZOrder(def.heldZOrder);
     step.isDragging = true;
     holding_ = true;
@@ -159,6 +162,7 @@ void IngredientQueue::grab(int index) {
     } else if (def.pointWhileHeld) {
         step.pointAtPoint(step.at(def.dragTarget), def.dragTargetRotation);
     }
+    if (def.onGrab) def.onGrab(index);
 }
 
 void IngredientQueue::touchMoved() {

@@ -98,6 +98,11 @@ struct ItemDef {
     DesignPoint dragTarget = atS(240.236633f, 572.89978f);
     int dragTargetRotation = 210;
     bool pointWhileHeld = true;
+    // Run at the end of the grab with the item's index (a tool that acts
+    // when touched, without a drag).
+    std::function<void(int)> onGrab;
+    // The pointer hint over the item when it has come in (after its voice).
+    bool pointOnEntry = true;
     // Images while held and after a release (empty: unchanged). A shaker's
     // and a stir tool's are taken from their definitions when left empty.
     std::string heldImage;
@@ -131,6 +136,9 @@ struct QueueDef {
     // A touch takes at most one thing: no item when it took the knob, and
     // no second item after the first.
     bool oneTakePerTouch = false;
+    // itemHome is the item's place before the grab's jump under the finger
+    // (a release sends it back to its dock), not the place it jumped to.
+    bool homeBeforeGrabJump = false;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 

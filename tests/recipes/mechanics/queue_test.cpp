@@ -302,4 +302,56 @@ TEST_F(CarriedItemTest, TheCarriedSpriteIsTakenWhileTheItemIsFreeAndGoesHomeAlon
     EXPECT_EQ(plate->getPosition(), home);
 }
 
+// A touch on two items lying one over the other, with and without the
+// rule that one touch takes one thing.
+struct OverlapCase {
+    const char* name;
+    bool oneTake;
+    int expectItem;  // itemIndex after the touch
+};
+
+const OverlapCase kOverlapCases[] = {
+    {"EveryItemUnderTheFinger", false, 2},
+    {"TheFirstItemAlone", true, 1},
+};
+
+class OverlapTest : public MechanicsTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlapTest, OneTouchOnTwoItems) {
+    const OverlapCase c = GetParam();
+    openReady([c](MechanicsTestStep& s) {
+        QueueDef queue = defaultQueueDef();
+        queue.oneTakePerTouch = c.oneTake;
+        buildPanStep(s, {plainItem(), plainItem("BE1_oil_1.png")}, queue);
+    });
+    const bw::Vec2 at = step->S(400, 300);
+    for (int i = 1; i <= 2; ++i) step->items[static_cast<std::size_t>(i)]->setPosition(at);
+    touchDown(at);
+    EXPECT_EQ(step->itemIndex, c.expectItem);
+    EXPECT_TRUE(step->isDragging);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OverlapTest, ::testing::ValuesIn(kOverlapCases),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MechanicsTest, AHomeTakenBeforeTheGrabsJumpSendsTheItemBackToItsDock) {
+    openReady([](MechanicsTestStep& s) {
+        QueueDef queue = defaultQueueDef();
+        queue.homeBeforeGrabJump = true;
+        buildPanStep(s, {plainItem()}, queue);
+    });
+    lightStove();
+    tick(1.2f);
+    bw::Sprite* item = step->items[1];
+    const bw::Vec2 dock = item->getPosition();
+    const bw::Vec2 grabAt = dock + bw::Vec2(30, -20);
+    touchDown(grabAt);
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_EQ(item->getPosition(), grabAt);
+    EXPECT_EQ(step->itemHome, dock);
+    touchUp(grabAt);
+    tick(0.75f);
+    EXPECT_EQ(item->getPosition(), dock);
+}
+
 }  // namespace
