@@ -15,7 +15,13 @@
 #include "engine/director/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/scene.h"
+#include "frontend/level_select.h"
 #include "support/baked_egg_play.h"
+#include "support/curry_play.h"
+#include "support/egg_puff_play.h"
+#include "support/honey_chilli_play.h"
+#include "support/omelette_play.h"
+#include "support/toast_play.h"
 #include "support/scripted_cook.h"
 
 namespace {
@@ -57,5 +63,43 @@ void BM_BakedEggCook(benchmark::State& state) {
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BakedEggCook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every recipe the selection strip opens, by its button's tag, cooked from
+// its first step to the eating scene; a button without a route is skipped.
+cook::RecipePlay playOfTag(int tag) {
+    switch (tag) {
+        case 1: return cook::honeyChilliPlay();
+        case 2: return cook::omelettePlay();
+        case 3: return cook::curryPlay();
+        case 4: return cook::eggPuffPlay();
+        case 5: return cook::toastPlay();
+        default: return cook::bakedEggPlay();
+    }
+}
+
+void BM_RecipeCook(benchmark::State& state) {
+    const int tag = static_cast<int>(state.range(0));
+    const LevelSelect::Recipe* recipe = LevelSelect::recipeFor(tag);
+    if (!recipe || !recipe->route) {
+        state.SkipWithError("the selection opens no recipe with this button yet");
+        return;
+    }
+    double simulated = 0;
+    for (auto _ : state) {
+        freshKitchen();
+        recipe->route();
+        cook::ScriptedCook cook;
+        if (!cook.cook(playOfTag(tag))) {
+            state.SkipWithError(cook.failure().c_str());
+            break;
+        }
+        simulated += cook.simulatedSeconds();
+    }
+    bw::resetEngineForTests();
+    bw::setLogSink(nullptr);
+    state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
+    state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecipeCook)->DenseRange(1, LevelSelect::kRecipeCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
