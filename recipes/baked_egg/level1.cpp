@@ -7,6 +7,7 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/voice_table.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr const char* kVoices[] = {
     "add tomatoes.mp3",   "add salt.mp3",   "add mix herbs.mp3", "add chilli powder.mp3",
     "mix it well.mp3",    "add tomato pure.mp3", "add water.mp3", "mix it well.mp3",
 };
-constexpr int kVoiceCount = sizeof(kVoices) / sizeof(kVoices[0]);
 
 constexpr const char* kSpatula = "Level_1cf_spatula_1.png";
 constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
@@ -63,7 +63,7 @@ StepSetup Level1::stepSetup() const {
 }
 
 const char* Level1::vocalClip(int number) const {
-    return number >= 1 && number <= kVoiceCount ? kVoices[number - 1] : nullptr;
+    return clipOf(kVoices, number);
 }
 
 void Level1::nextRoute() { ScreenManager::onKiv_level1_1(); }

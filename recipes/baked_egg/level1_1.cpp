@@ -9,6 +9,7 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/spoon_transfer.h"
 #include "recipes/mechanics/timeline.h"
+#include "recipes/mechanics/voice_table.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ StepSetup Level1_1::stepSetup() const {
 }
 
 const char* Level1_1::vocalClip(int number) const {
-    return number >= 1 && number <= 3 ? kVoices[number - 1] : nullptr;
+    return clipOf(kVoices, number);
 }
 
 void Level1_1::nextRoute() { ScreenManager::onKiv_level1_2(); }

@@ -38,7 +38,7 @@ StepSetup Level4_2::stepSetup() const {
     return toastStepSetup(kTableK, BannerCall::kShow, InterstitialCall::kFirst);
 }
 
-const char* Level4_2::vocalClip(int number) const { return toastClipOf(kVoices, number); }
+const char* Level4_2::vocalClip(int number) const { return clipOf(kVoices, number); }
 
 void Level4_2::nextRoute() { ScreenManager::onLastScreen(); }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "common/base_screen.h"
+#include "recipes/mechanics/voice_table.h"
 
 inline StepSetup toastStepSetup(float tableK, BannerCall banner, InterstitialCall interstitial) {
     constexpr float kTableHeight = 444.111725f;
@@ -17,8 +18,3 @@ inline StepSetup toastStepSetup(float tableK, BannerCall banner, InterstitialCal
     return s;
 }
 
-// The spoken instruction of number `n` (1-based) from a step's table.
-template <std::size_t N>
-const char* toastClipOf(const char* const (&clips)[N], int number) {
-    return number >= 1 && number <= static_cast<int>(N) ? clips[number - 1] : nullptr;
-}

@@ -7,6 +7,7 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
+#include "recipes/mechanics/voice_table.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr const char* kVoices[] = {
     "add tomato.mp3",          "add chilli powder.mp3", "add coriander powder.mp3", "add salt.mp3",
     "add ginger-garlic paste.mp3", "add water.mp3",    "mix it well.mp3",    "add coriander leaves.mp3",
 };
-constexpr int kVoiceCount = sizeof(kVoices) / sizeof(kVoices[0]);
 
 constexpr const char* kSmallBowl = "SP2_small_bowl.png";
 constexpr const char* kTipBowl = "CT_bowl2.png";
@@ -62,7 +62,7 @@ StepSetup Level5::stepSetup() const {
 }
 
 const char* Level5::vocalClip(int number) const {
-    return number >= 1 && number <= kVoiceCount ? kVoices[number - 1] : nullptr;
+    return clipOf(kVoices, number);
 }
 
 void Level5::nextRoute() { ScreenManager::onKiv_level5_1(); }

@@ -9,6 +9,7 @@
 #include "recipes/mechanics/bowl_drop.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/voice_table.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ StepSetup Level6::stepSetup() const {
 }
 
 const char* Level6::vocalClip(int number) const {
-    constexpr int kCount = static_cast<int>(sizeof(kVoices) / sizeof(kVoices[0]));
-    return number >= 1 && number <= kCount ? kVoices[number - 1] : nullptr;
+    return clipOf(kVoices, number);
 }
 
 void Level6::nextRoute() { ScreenManager::onLastScreen(); }

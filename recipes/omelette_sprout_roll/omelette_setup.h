@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "common/base_screen.h"
+#include "recipes/mechanics/voice_table.h"
 
 inline StepSetup omeletteStepSetup(BannerCall banner, InterstitialCall interstitial) {
     constexpr float kTableK = 444.111725f;
@@ -17,8 +18,3 @@ inline StepSetup omeletteStepSetup(BannerCall banner, InterstitialCall interstit
     return s;
 }
 
-// The spoken instruction of item `number` (1-based) from a step's table.
-template <std::size_t N>
-const char* clipOf(const char* const (&clips)[N], int number) {
-    return number >= 1 && number <= static_cast<int>(N) ? clips[number - 1] : nullptr;
-}
