@@ -4,6 +4,7 @@
 // touches and keys, node-tree look-ups, and the sounds and Java calls made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace bw
+
+// How often a sound stands in a list of sounds played.
+inline long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
+    return std::count(played.begin(), played.end(), sound);
+}
 
 class GameTest : public ::testing::Test {
 protected:

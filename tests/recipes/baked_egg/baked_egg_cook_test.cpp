@@ -38,10 +38,6 @@ bool playedInOrder(const std::vector<std::string>& played, const std::vector<std
     return true;
 }
 
-long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
-    return std::count(played.begin(), played.end(), sound);
-}
-
 class BakedEggSelectionTest : public GameTest {};
 
 struct Screen {

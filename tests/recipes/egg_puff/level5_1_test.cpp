@@ -19,10 +19,6 @@
 
 namespace {
 
-long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
-    return std::count(played.begin(), played.end(), sound);
-}
-
 class Level5_1Test : public GameTest {
 public:
     Level5_1* open() {

@@ -20,10 +20,6 @@
 
 namespace {
 
-long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
-    return std::count(played.begin(), played.end(), sound);
-}
-
 class Level5Test : public GameTest {
 protected:
     Level5* open() {

@@ -23,10 +23,6 @@
 
 namespace {
 
-long timesPlayed(const std::vector<std::string>& played, const std::string& sound) {
-    return std::count(played.begin(), played.end(), sound);
-}
-
 struct Screen {
     const char* name;
     float width, height;

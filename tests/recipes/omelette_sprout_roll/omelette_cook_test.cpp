@@ -44,10 +44,6 @@ bool playedInOrder(const Sounds& played, const Sounds& expected) {
     return true;
 }
 
-long timesPlayed(const Sounds& played, const std::string& sound) {
-    return std::count(played.begin(), played.end(), sound);
-}
-
 struct Screen {
     float width;
     float height;
