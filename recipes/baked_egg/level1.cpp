@@ -6,6 +6,7 @@
 #include "engine/actions/fade.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/voice_table.h"
 
@@ -20,36 +21,21 @@ constexpr const char* kVoices[] = {
 constexpr const char* kSpatula = "Level_1cf_spatula_1.png";
 constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
 
-// The local point and turn of a plate's falling pieces and a shaker's powder.
-constexpr bw::Vec2 kPlatePour = {128.25377f, 7.97998f};
-constexpr float kPlatePourTurn = -50;
-constexpr bw::Vec2 kShakerPour = {54.85544f, 179.27896f};
-constexpr float kShakerPourTurn = 130;
+const TipRow kGarlic;
+const TipRow kOnion{"BE1_plate_onion.png", "OnionParticl.png", 80};
+const TipRow kCapsicum{"BE1_plate_capsicum.png", "Capcicumparticl.png", 80};
+const TipRow kTomato{"BE1_plate_tomato.png", "TomatoPartical.png", 80};
+
+const ShakerRow kSalt;
+const ShakerRow kHerbs{"mix_herbs_1.png", "mix_herbs_2.png", "mix_herbs_3.png", "Imgcuminn_1Particla.png",
+                       atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f)};
+const ShakerRow kChilli{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png", "particle_peprika.png",
+                        atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f), 1};
 
 // The oil layer darkens by this much at each threshold of the first stir.
 constexpr int kOilDarkening = 30;
 
 }  // namespace
-
-struct Level1::Plate {
-    const char* content;
-    const char* particleTexture;
-    float startSize;  // 0: the plist's own
-    bw::Sprite* Level1::*panLayer;
-    bw::Sprite* Level1::*contentField;
-    bw::ParticleSystemQuad* Level1::*particleField;
-};
-
-struct Level1::Shaker {
-    const char* images[3];  // rest, held, shaking
-    const char* particleTexture;  // empty: the plist's own
-    DesignPoint dragTarget;
-    DesignPoint tiltPoint;
-    DesignPoint shakePoint;
-    int exitSide;
-    bw::Sprite* Level1::*panLayer;
-    bw::ParticleSystemQuad* Level1::*particleField;
-};
 
 StepSetup Level1::stepSetup() const {
     StepSetup s;
@@ -95,74 +81,18 @@ void Level1::addSprites() {
     queue.addItem(oil);
     addOilPourAnim();
 
-    const Plate plates[] = {
-        {"BE1_plate_garlic.png", "GarlicParticalimg.png", 0, &Level1::panGarlic, &Level1::garlicContent,
-         &Level1::garlicParticle},
-        {"BE1_plate_onion.png", "OnionParticl.png", 80, &Level1::panOnion, &Level1::onionContent,
-         &Level1::onionParticle},
-        {"BE1_plate_capsicum.png", "Capcicumparticl.png", 80, &Level1::panCapsicum, &Level1::capsicumContent,
-         &Level1::capsicumParticle},
-        {"BE1_plate_tomato.png", "TomatoPartical.png", 80, &Level1::panTomato, &Level1::tomatoContent,
-         &Level1::tomatoParticle},
-    };
-    for (const Plate& plate : plates) addPlate(queue, plate);
-
-    const Shaker shakers[] = {
-        {{"salt_1.png", "salt_2.png", "salt_3.png"}, "", atS(257.208679f, 527.973755f),
-         atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), 4, &Level1::panSalt, &Level1::saltParticle},
-        {{"mix_herbs_1.png", "mix_herbs_2.png", "mix_herbs_3.png"}, "Imgcuminn_1Particla.png",
-         atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f), 4,
-         &Level1::panPepper, &Level1::herbsParticle},
-        {{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png"}, "particle_peprika.png",
-         atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f), 1,
-         &Level1::panChilli, &Level1::chilliParticle},
-    };
-    for (const Shaker& shaker : shakers) addShaker(queue, shaker);
+    addPanItem(queue, tipItem(kGarlic, panGarlic), garlicContent, garlicParticle);
+    addPanItem(queue, tipItem(kOnion, panOnion), onionContent, onionParticle);
+    addPanItem(queue, tipItem(kCapsicum, panCapsicum), capsicumContent, capsicumParticle);
+    addPanItem(queue, tipItem(kTomato, panTomato), tomatoContent, tomatoParticle);
+    addPanItem(queue, shakerItem(kSalt, panSalt), saltParticle);
+    addPanItem(queue, shakerItem(kHerbs, panPepper), herbsParticle);
+    addPanItem(queue, shakerItem(kChilli, panChilli), chilliParticle);
 
     addFirstStir(queue);
     addPureeBowl(queue);
     addWaterJug(queue);
     addSecondStir(queue, stove);
-}
-
-void Level1::addPlate(IngredientQueue& queue, const Plate& plate) {
-    ItemDef item = defaultItemDef();
-    item.image = "BE1_plate.png";
-    const int index = queue.addItem(item);
-    bw::Sprite* sprite = items[static_cast<std::size_t>(index)];
-    auto* content = bw::Sprite::create(plate.content);
-    const bw::Size size = sprite->getContentSize();
-    content->setPosition(size.width / 2, size.height / 2);
-    sprite->addChild(content, 1);
-    this->*plate.contentField = content;
-    this->*plate.particleField =
-        addParticleChild(sprite, "onion.plist", kPlatePour, kPlatePourTurn, plate.particleTexture, plate.startSize);
-
-    BowlTipDef tip = defaultBowlTipDef();
-    tip.panLayer = this->*plate.panLayer;
-    tip.content = content;
-    tip.particle = this->*plate.particleField;
-    queue.item(index).use = tip;
-}
-
-void Level1::addShaker(IngredientQueue& queue, const Shaker& shaker) {
-    ShakeDef shake = defaultShakeDef();
-    shake.restImage = shaker.images[0];
-    shake.heldImage = shaker.images[1];
-    shake.shakingImage = shaker.images[2];
-    shake.tiltPoint = shaker.tiltPoint;
-    shake.shakePoint = shaker.shakePoint;
-    shake.panLayer = this->*shaker.panLayer;
-
-    ItemDef item = defaultItemDef();
-    item.image = shaker.images[0];
-    item.dragTarget = shaker.dragTarget;
-    item.exitSide = shaker.exitSide;
-    item.use = shake;
-    const int index = queue.addItem(item);
-    this->*shaker.particleField = addParticleChild(items[static_cast<std::size_t>(index)], "pour_sugar.plist",
-                                                   kShakerPour, kShakerPourTurn, shaker.particleTexture);
-    std::get<ShakeDef>(queue.item(index).use).particle = this->*shaker.particleField;
 }
 
 void Level1::addFirstStir(IngredientQueue& queue) {

@@ -55,10 +55,6 @@ protected:
 
 private:
     void addPanLayers();
-    struct Plate;
-    struct Shaker;
-    void addPlate(IngredientQueue& queue, const Plate& plate);
-    void addShaker(IngredientQueue& queue, const Shaker& shaker);
     void addPureeBowl(IngredientQueue& queue);
     void addWaterJug(IngredientQueue& queue);
     void addFirstStir(IngredientQueue& queue);

@@ -5,6 +5,7 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/bowl_drop.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
 #include "recipes/mechanics/voice_table.h"
@@ -19,36 +20,25 @@ constexpr const char* kVoices[] = {
 
 constexpr const char* kSmallBowl = "SP2_small_bowl.png";
 constexpr const char* kTipBowl = "CT_bowl2.png";
-constexpr bw::Vec2 kBowlPour = {128.253769f, 7.97998f};
-constexpr float kBowlPourTurn = -50;
-constexpr bw::Vec2 kShakerPour = {54.855438f, 179.278961f};
-constexpr float kShakerPourTurn = 130;
+
+const ShakerRow kCumin{"cumin_seed_1.png", "cumin_seed_2.png", "cumin_seed_3.png", "Imgcuminn_1Particla.png",
+                       atS(240.236633f, 572.89978f), atT(349.990143f, 654.83075f), atT(415.881683f, 700.728943f)};
+const TipRow kOnion{"CT_bowl2_onion.png", "Levle2_2cf_onion_p.png", 20, kTipBowl};
+const TipRow kTomato{"CT_bowl2_tomato.png", "TomatoPartical.png", 20, kTipBowl};
+const ShakerRow kChilliPowder{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png",
+                              "particle_peprika.png", atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f),
+                              atT(455.881683f, 676.728943f)};
+const ShakerRow kCorianderPowder{"coriander_powder_1.png", "coriander_powder_2.png", "coriander_powder_3.png",
+                                 "Imgcoriander_1Partical.png", atS(240.236633f, 572.89978f),
+                                 atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f)};
+const ShakerRow kSalt;
+const TipRow kCorianderLeaves{"CT_bowl2_coriander.png", "ImgPatiPartical.png", 80, kSmallBowl,
+                              {112.423294f, 1.53418f}};
 
 // The bowls the butter and the paste drop out of need the smaller zone.
 constexpr DesignRect kBowlDropZone = rectS(243.231674f, 400.184021f, 100, 100);
 
 }  // namespace
-
-struct Level5::Shaker {
-    const char* images[3];        // rest, held, shaking
-    const char* particleTexture;  // empty: the plist's own
-    DesignPoint dragTarget;
-    DesignPoint tiltPoint;
-    DesignPoint shakePoint;
-    bw::Sprite* Level5::*panLayer;
-    bw::ParticleSystemQuad* Level5::*particleField;
-};
-
-struct Level5::TipBowl {
-    const char* image;
-    const char* content;
-    bw::Vec2 pourAt;
-    const char* particleTexture;
-    float startSize;
-    bw::Sprite* Level5::*panLayer;
-    bw::Sprite* Level5::*contentField;
-    bw::ParticleSystemQuad* Level5::*particleField;
-};
 
 StepSetup Level5::stepSetup() const {
     StepSetup s;
@@ -118,30 +108,12 @@ void Level5::addSprites() {
     butter.spreadingLayer = panButterLiquid;
     addDropBowl(queue, "CT_screen3_butter.png", &Level5::butterContent, butter);
 
-    const Shaker cumin = {{"cumin_seed_1.png", "cumin_seed_2.png", "cumin_seed_3.png"}, "Imgcuminn_1Particla.png",
-                          atS(240.236633f, 572.89978f), atT(349.990143f, 654.83075f), atT(415.881683f, 700.728943f),
-                          &Level5::panCumin, &Level5::cuminParticle};
-    addShaker(queue, cumin);
-
-    const TipBowl tipBowls[] = {
-        {kTipBowl, "CT_bowl2_onion.png", kBowlPour, "Levle2_2cf_onion_p.png", 20, &Level5::panOnion,
-         &Level5::onionContent, &Level5::onionParticle},
-        {kTipBowl, "CT_bowl2_tomato.png", kBowlPour, "TomatoPartical.png", 20, &Level5::panTomato,
-         &Level5::tomatoContent, &Level5::tomatoParticle},
-    };
-    for (const TipBowl& bowl : tipBowls) addTipBowl(queue, bowl);
-
-    const Shaker shakers[] = {
-        {{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png"}, "particle_peprika.png",
-         atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f),
-         &Level5::panChilliPowder, &Level5::chilliPowderParticle},
-        {{"coriander_powder_1.png", "coriander_powder_2.png", "coriander_powder_3.png"},
-         "Imgcoriander_1Partical.png", atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f),
-         atT(455.881683f, 676.728943f), &Level5::panCorianderPowder, &Level5::corianderPowderParticle},
-        {{"salt_1.png", "salt_2.png", "salt_3.png"}, "", atS(257.208679f, 527.973755f),
-         atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), &Level5::panSalt, &Level5::saltParticle},
-    };
-    for (const Shaker& shaker : shakers) addShaker(queue, shaker);
+    addPanItem(queue, shakerItem(kCumin, panCumin), cuminParticle);
+    addPanItem(queue, tipItem(kOnion, panOnion, tipPraiseSpot_), onionContent, onionParticle);
+    addPanItem(queue, tipItem(kTomato, panTomato, tipPraiseSpot_), tomatoContent, tomatoParticle);
+    addPanItem(queue, shakerItem(kChilliPowder, panChilliPowder), chilliPowderParticle);
+    addPanItem(queue, shakerItem(kCorianderPowder, panCorianderPowder), corianderPowderParticle);
+    addPanItem(queue, shakerItem(kSalt, panSalt), saltParticle);
 
     BowlDropDef paste = defaultBowlDropDef();
     paste.shownLayers = {panPaste};
@@ -153,15 +125,8 @@ void Level5::addSprites() {
 
     // The coriander leaves: input stays on through their pour; then the
     // bowl leaves and the knob is offered for the switch-off.
-    const TipBowl leaves = {kSmallBowl,
-                            "CT_bowl2_coriander.png",
-                            {112.423294f, 1.53418f},
-                            "ImgPatiPartical.png",
-                            80,
-                            &Level5::panReadyLeaves,
-                            &Level5::corianderContent,
-                            &Level5::corianderParticle};
-    addTipBowl(queue, leaves);
+    addPanItem(queue, tipItem(kCorianderLeaves, panReadyLeaves, tipPraiseSpot_), corianderContent,
+               corianderParticle);
     ItemDef& last = queue.item(queue.count());
     last.inputOffAtDrop = false;
     last.pointWhileHeld = false;
@@ -172,39 +137,6 @@ void Level5::addSprites() {
         after(this, 0.7f, [bowl, side] { CommonExitWithEffect(bowl, side); });
         after(this, 1.2f, [&stove] { stove.freeKnob(); });
     };
-}
-
-void Level5::addShaker(IngredientQueue& queue, const Shaker& shaker) {
-    ShakeDef shake = defaultShakeDef();
-    shake.restImage = shaker.images[0];
-    shake.heldImage = shaker.images[1];
-    shake.shakingImage = shaker.images[2];
-    shake.tiltPoint = shaker.tiltPoint;
-    shake.shakePoint = shaker.shakePoint;
-    shake.panLayer = this->*shaker.panLayer;
-
-    ItemDef item = defaultItemDef();
-    item.image = shaker.images[0];
-    item.dragTarget = shaker.dragTarget;
-    item.particle = ParticleChild("pour_sugar.plist", kShakerPour, kShakerPourTurn, shaker.particleTexture);
-    item.use = shake;
-    const int index = queue.addItem(item);
-    this->*shaker.particleField = queue.particleOf(index);
-}
-
-void Level5::addTipBowl(IngredientQueue& queue, const TipBowl& bowl) {
-    BowlTipDef tip = defaultBowlTipDef();
-    tip.panLayer = this->*bowl.panLayer;
-    tip.praiseNode = tipPraiseSpot_;
-
-    ItemDef item = defaultItemDef();
-    item.image = bowl.image;
-    item.content = ContentChild(bowl.content);
-    item.particle = ParticleChild("onion.plist", bowl.pourAt, kBowlPourTurn, bowl.particleTexture, bowl.startSize);
-    item.use = tip;
-    const int index = queue.addItem(item);
-    this->*bowl.contentField = queue.contentOf(index);
-    this->*bowl.particleField = queue.particleOf(index);
 }
 
 void Level5::addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,

@@ -55,11 +55,7 @@ protected:
     void nextRoute() override;
 
 private:
-    struct Shaker;
-    struct TipBowl;
     void addPanLayers();
-    void addShaker(IngredientQueue& queue, const Shaker& shaker);
-    void addTipBowl(IngredientQueue& queue, const TipBowl& bowl);
     void addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,
                      const BowlDropDef& drop);
     void addWaterJug(IngredientQueue& queue);

@@ -10,6 +10,7 @@
 #include "engine/scene/sprite.h"
 #include "recipes/honey_chilli_egg/sauce_spoons.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
 
@@ -19,7 +20,6 @@ constexpr int kTop = 4;
 constexpr DesignPoint kPanCentre = atT(243.231674f, 409.16922f);
 constexpr DesignPoint kDock = atS(586.666504f, 716.663208f);
 constexpr DesignPoint kSpatulaHome = atS(450.889923f, 581.88501f);
-constexpr bw::Vec2 kParticleAt = {128.253769f, 7.97998f};
 
 const char* const kVoices[] = {
     nullptr,
@@ -30,19 +30,13 @@ const char* const kVoices[] = {
 constexpr int kVoiceCount = sizeof(kVoices) / sizeof(kVoices[0]);
 
 // The bowls and the plate tipped over the pan, items 2 to 5 and 12.
-struct TipRow {
-    const char* image;
-    const char* content;
-    const char* particleTexture;
-    float startSize;  // 0: the plist's
-};
 const TipRow kTipRows[] = {
-    {"HC2_small_bowl.png", "HC2_bowl_dry_chilli.png", "ImgChilliParticla.png", 0},
-    {"HC2_small_bowl.png", "BE1_plate_garlic.png", "GarlicParticalimg.png", 0},
-    {"HC2_small_bowl.png", "HC2_bowl_ginger.png", "ImgGingerPartical.png", 0},
-    {"BE1_plate.png", "BE1_plate_onion.png", "OnionParticl.png", 80},
+    {"HC2_bowl_dry_chilli.png", "ImgChilliParticla.png", 0, "HC2_small_bowl.png"},
+    {"BE1_plate_garlic.png", "GarlicParticalimg.png", 0, "HC2_small_bowl.png"},
+    {"HC2_bowl_ginger.png", "ImgGingerPartical.png", 0, "HC2_small_bowl.png"},
+    {"BE1_plate_onion.png", "OnionParticl.png", 80},
 };
-const TipRow kSpringOnionRow = {"BE1_plate.png", "HC2_bowl_spring_onion.png", "ImgcapcicumPaericale.png", 80};
+const TipRow kSpringOnionRow = {"HC2_bowl_spring_onion.png", "ImgcapcicumPaericale.png", 80};
 
 // The sauces, items 6 to 9.
 struct SauceRow {
@@ -69,16 +63,11 @@ const SauceRow kSauceRows[] = {
 const bw::Vec2 kPlateEggAt[] = {{177.5f, 225}, {187.5f, 150}, {166.5f, 81}, {79.5f, 159}};
 const bw::Vec2 kPlateEggTipTo[] = {{211, 358}, {300, 495}, {269, 401}, {183, 487}};
 
-ItemDef tipItem(const TipRow& row, bw::Node* praiseSpot, bw::Sprite* panLayer) {
-    ItemDef def = defaultItemDef();
-    def.image = row.image;
+// The tipped items stay where they are at the grab and follow from the
+// first move.
+ItemDef tipFromFirstMove(const TipRow& row, bw::Node* praiseSpot, bw::Sprite* panLayer) {
+    ItemDef def = tipItem(row, panLayer, praiseSpot);
     def.toFingerAtGrab = false;
-    def.content = ContentChild(row.content);
-    def.particle = ParticleChild("onion.plist", kParticleAt, -50, row.particleTexture, row.startSize);
-    BowlTipDef tip = defaultBowlTipDef();
-    tip.panLayer = panLayer;
-    tip.praiseNode = praiseSpot;
-    def.use = tip;
     return def;
 }
 
@@ -158,7 +147,7 @@ void Level3_2::addFirstAdditions() {
 
     bw::Sprite* layers[] = {panDryChilli, panGarlic, panGinger, panOnion};
     for (int i = 0; i < 4; ++i) {
-        ItemDef item = tipItem(kTipRows[i], praiseSpot_, layers[i]);
+        ItemDef item = tipFromFirstMove(kTipRows[i], praiseSpot_, layers[i]);
         if (i == 3) {
             item.dragTarget = atS(240, 572);
             // After the onion the chilli sauce comes with its spoon and is due.
@@ -250,7 +239,7 @@ void Level3_2::addStirsAndEggs() {
     };
     queue.addItem(plate);
 
-    ItemDef springOnion = tipItem(kSpringOnionRow, praiseSpot_, panSpringOnion);
+    ItemDef springOnion = tipFromFirstMove(kSpringOnionRow, praiseSpot_, panSpringOnion);
     springOnion.dragTarget = atS(239, 497);
     std::get<BowlTipDef>(springOnion.use).then = [this, &queue] {
         queue.advance(kTipQueueTimes);

@@ -8,6 +8,7 @@
 #include "recipes/masala_egg_curry/spoon_tap.h"
 #include "recipes/mechanics/bowl_drop.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/voice_table.h"
 
@@ -15,34 +16,11 @@ namespace {
 
 constexpr float kTableK = 444.111725f;
 
-constexpr bw::Vec2 kBowlSpout = {128.253769f, 7.97998f};
-constexpr bw::Vec2 kShakerSpout = {54.855438f, 179.278961f};
-
-// A bowl tipped over the pan: what it holds and what falls from it.
-struct TipRow {
-    const char* bowl;
-    const char* content;
-    const char* particleTexture;
-    float startSize;
-    bw::Vec2 spout;
-};
-
-const TipRow kOnion{"CT_bowl2.png", "CT_bowl2_onion.png", "Levle2_2cf_onion_p.png", 20, kBowlSpout};
-const TipRow kChoppedChilli{"CT_bowl2.png", "CT_bowl_chopped_chilli.png", "capcicum1particla.png", 20, kBowlSpout};
-const TipRow kTomato{"CT_bowl2.png", "CT_bowl2_tomato.png", "TomatoPartical.png", 20, kBowlSpout};
-const TipRow kCoriander{"SP2_small_bowl.png", "CT_bowl2_coriander.png", "ImgPatiPartical.png", 80,
+const TipRow kOnion{"CT_bowl2_onion.png", "Levle2_2cf_onion_p.png", 20, "CT_bowl2.png"};
+const TipRow kChoppedChilli{"CT_bowl_chopped_chilli.png", "capcicum1particla.png", 20, "CT_bowl2.png"};
+const TipRow kTomato{"CT_bowl2_tomato.png", "TomatoPartical.png", 20, "CT_bowl2.png"};
+const TipRow kCoriander{"CT_bowl2_coriander.png", "ImgPatiPartical.png", 80, "SP2_small_bowl.png",
                         {112.423294f, 1.53418f}};
-
-// A shaker shaken over the pan; its images are "<name>_1/2/3.png".
-struct ShakerRow {
-    const char* rest;
-    const char* held;
-    const char* shaking;
-    const char* particleTexture;  // empty: the plist's own
-    DesignPoint dragTarget;
-    DesignPoint tiltPoint;
-    DesignPoint shakePoint;
-};
 
 const ShakerRow kTurmeric{"turmeric_powder_1.png", "turmeric_powder_2.png", "turmeric_powder_3.png",
                           "turmeric_dot.png", atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f),
@@ -50,8 +28,7 @@ const ShakerRow kTurmeric{"turmeric_powder_1.png", "turmeric_powder_2.png", "tur
 const ShakerRow kChilliPowder{"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png",
                               "particle_peprika.png", atS(240.236633f, 572.89978f), atT(389.990143f, 614.83075f),
                               atT(455.881683f, 676.728943f)};
-const ShakerRow kSalt{"salt_1.png", "salt_2.png", "salt_3.png", "", atS(257.208679f, 527.973755f),
-                      atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f)};
+const ShakerRow kSalt;
 
 // Where the eggs sit in their bowl (local, unscaled).
 const bw::Vec2 kBowlEggAt[Level6::kEggs] = {{106.333496f, 107.336792f}, {105.333496f, 159.336792f},
@@ -141,35 +118,6 @@ void Level6::addPanLayers() {
 void Level6::addBase() {
     IngredientQueue& queue = *this->queue();
 
-    auto tip = [&](const TipRow& row, bw::Sprite* panLayer, bw::Sprite*& content,
-                   bw::ParticleSystemQuad*& particle) {
-        ItemDef def = itemOf(row.bowl);
-        def.content = ContentChild(row.content);
-        def.particle = ParticleChild("onion.plist", row.spout, -50, row.particleTexture, row.startSize);
-        BowlTipDef pour = defaultBowlTipDef();
-        pour.panLayer = panLayer;
-        pour.praiseNode = bowlPraiseSpot_;
-        def.use = pour;
-        const int index = queue.addItem(def);
-        content = queue.contentOf(index);
-        particle = queue.particleOf(index);
-    };
-
-    auto shaker = [&](const ShakerRow& row, bw::Sprite* panLayer, bw::ParticleSystemQuad*& particle) {
-        ItemDef def = itemOf(row.rest);
-        def.dragTarget = row.dragTarget;
-        def.particle = ParticleChild("pour_sugar.plist", kShakerSpout, 130, row.particleTexture);
-        ShakeDef shake = defaultShakeDef();
-        shake.panLayer = panLayer;
-        shake.restImage = row.rest;
-        shake.heldImage = row.held;
-        shake.shakingImage = row.shaking;
-        shake.tiltPoint = row.tiltPoint;
-        shake.shakePoint = row.shakePoint;
-        def.use = shake;
-        particle = queue.particleOf(queue.addItem(def));
-    };
-
     ItemDef oil = itemOf("BE1_oil_1.png");
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
@@ -178,7 +126,7 @@ void Level6::addBase() {
     queue.addItem(oil);
     addOilPourAnim();
 
-    tip(kOnion, panOnion, onionContent, onionParticle);
+    addPanItem(queue, tipItem(kOnion, panOnion, bowlPraiseSpot_), onionContent, onionParticle);
 
     // The paste slides out of its bowl and shows in the pan at once.
     ItemDef paste = itemOf("SP2_small_bowl.png");
@@ -190,12 +138,13 @@ void Level6::addBase() {
     paste.use = bowlDrop(*this, pasteDrop);
     pasteContent = queue.contentOf(queue.addItem(paste));
 
-    shaker(kTurmeric, panTurmeric, turmericParticle);
-    shaker(kChilliPowder, panChilliPowder, chilliPowderParticle);
-    tip(kChoppedChilli, panChoppedChilli, choppedChilliContent, choppedChilliParticle);
-    tip(kTomato, panTomato, tomatoContent, tomatoParticle);
-    shaker(kSalt, panSalt, saltParticle);
-    tip(kCoriander, panCoriander, corianderContent, corianderParticle);
+    addPanItem(queue, shakerItem(kTurmeric, panTurmeric), turmericParticle);
+    addPanItem(queue, shakerItem(kChilliPowder, panChilliPowder), chilliPowderParticle);
+    addPanItem(queue, tipItem(kChoppedChilli, panChoppedChilli, bowlPraiseSpot_), choppedChilliContent,
+               choppedChilliParticle);
+    addPanItem(queue, tipItem(kTomato, panTomato, bowlPraiseSpot_), tomatoContent, tomatoParticle);
+    addPanItem(queue, shakerItem(kSalt, panSalt), saltParticle);
+    addPanItem(queue, tipItem(kCoriander, panCoriander, bowlPraiseSpot_), corianderContent, corianderParticle);
 
     // The first stir: the layers turn, at 50 strokes they merge into the
     // masala, at 150 the stir ends and the egg bowl comes.

@@ -5,49 +5,22 @@
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
 
 namespace {
 
-// Where the particle sits on a plate and a shaker (local, unscaled).
-constexpr bw::Vec2 kPlateSpout = {128.253769f, 7.97998f};
-constexpr bw::Vec2 kSproutSpout = {148.253769f, 7.97998f};
-constexpr bw::Vec2 kShakerSpout = {54.855438f, 179.278961f};
+const TipRow kGarlic;
+const TipRow kOnion{"BE1_plate_onion.png", "OnionParticl.png", 80};
+const TipRow kCapsicum{"BE1_plate_capsicum.png", "Capcicumparticl.png", 80};
+const TipRow kSprouts{"SP1_plate_sprout.png", "sprout_1.png", 50, "BE1_plate.png", {148.253769f, 7.97998f},
+                      atS(242.233337f, 385.208679f)};
 
-// A plate tipped over the pan: what it holds and what falls from it.
-struct PlateRow {
-    const char* content;
-    const char* particleTexture;
-    float particleStartSize;  // 0: the file's
-    bw::Vec2 spout;
-    DesignPoint dragTarget;
-};
-
-// A shaker shaken over the pan.
-struct ShakerRow {
-    const char* rest;
-    const char* held;     // at the grab and on the way home
-    const char* shaking;
-    const char* particleTexture;  // empty: the file's
-    DesignPoint dragTarget;
-    DesignPoint tiltPoint;
-    DesignPoint shakePoint;
-    int exitSide;
-};
-
-const PlateRow kGarlic{"BE1_plate_garlic.png", "GarlicParticalimg.png", 0, kPlateSpout,
-                       atS(240.236633f, 572.89978f)};
-const PlateRow kOnion{"BE1_plate_onion.png", "OnionParticl.png", 80, kPlateSpout, atS(240.236633f, 572.89978f)};
-const PlateRow kCapsicum{"BE1_plate_capsicum.png", "Capcicumparticl.png", 80, kPlateSpout,
-                         atS(240.236633f, 572.89978f)};
-const PlateRow kSprouts{"SP1_plate_sprout.png", "sprout_1.png", 50, kSproutSpout, atS(242.233337f, 385.208679f)};
-
-const ShakerRow kSalt{"salt_1.png", "salt_2.png", "salt_3.png", "", atS(257.208679f, 527.973755f),
-                      atT(389.990143f, 654.83075f), atT(455.881683f, 700.728943f), 4};
+const ShakerRow kSalt;
 // The pepper has no shaking image of its own and shakes with the herbs'
 // one; on its way home it shows its own held image.
 const ShakerRow kPepper{"pepper_1.png", "pepper_2.png", "mix_herbs_3.png", "particle_peeper.png",
-                        atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f), 4};
+                        atS(160.368057f, 484.046021f), atT(309.990143f, 644.83075f), atT(350.881683f, 710.728943f)};
 const ShakerRow kHerbs{"mix_herbs_1.png", "mix_herbs_2.png", "mix_herbs_3.png", "Imgcuminn_1Particla.png",
                        atS(280.170898f, 432.13147f), atT(389.990143f, 614.83075f), atT(455.881683f, 676.728943f), 1};
 const ShakerRow kChilliFlakes{"chilli_flakes1.png", "chilli_flakes2.png", "chilli_flakes3.png",
@@ -91,57 +64,27 @@ void Level2::addSprites() {
     IngredientQueue& queue = addQueue(queueDef);
 
     // The items stay where they are at the grab and follow from the first move.
-    auto item = [](const std::string& image, const DesignPoint& dragTarget) {
-        ItemDef def = defaultItemDef();
-        def.image = image;
+    auto fromFirstMove = [](ItemDef def) {
         def.toFingerAtGrab = false;
-        def.dragTarget = dragTarget;
         return def;
     };
 
-    auto plate = [&](const PlateRow& row, bw::Sprite* panLayer, bw::Sprite*& content,
-                     bw::ParticleSystemQuad*& particle) {
-        ItemDef def = item("BE1_plate.png", row.dragTarget);
-        def.content = ContentChild(row.content);
-        def.particle = ParticleChild("onion.plist", row.spout, -50, row.particleTexture, row.particleStartSize);
-        BowlTipDef tip = defaultBowlTipDef();
-        tip.panLayer = panLayer;
-        def.use = tip;
-        const int index = queue.addItem(def);
-        content = queue.contentOf(index);
-        particle = queue.particleOf(index);
-    };
-
-    auto shaker = [&](const ShakerRow& row, bw::Sprite* panLayer, bw::ParticleSystemQuad*& particle) {
-        ItemDef def = item(row.rest, row.dragTarget);
-        def.exitSide = row.exitSide;
-        def.particle = ParticleChild("pour_sugar.plist", kShakerSpout, 130, row.particleTexture);
-        ShakeDef shake = defaultShakeDef();
-        shake.panLayer = panLayer;
-        shake.restImage = row.rest;
-        shake.heldImage = row.held;
-        shake.shakingImage = row.shaking;
-        shake.tiltPoint = row.tiltPoint;
-        shake.shakePoint = row.shakePoint;
-        def.use = shake;
-        particle = queue.particleOf(queue.addItem(def));
-    };
-
-    ItemDef oil = item("BE1_oil_1.png", atS(240.236633f, 572.89978f));
+    ItemDef oil = defaultItemDef();
+    oil.image = "BE1_oil_1.png";
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     oil.use = pour;
-    queue.addItem(oil);
+    queue.addItem(fromFirstMove(oil));
     addOilPourAnim();
 
-    plate(kGarlic, panGarlic, garlicContent, garlicParticle);
-    plate(kOnion, panOnion, onionContent, onionParticle);
-    plate(kCapsicum, panCapsicum, capsicumContent, capsicumParticle);
-    shaker(kSalt, panSalt, saltParticle);
-    shaker(kPepper, panPepper, pepperParticle);
-    shaker(kHerbs, panHerbs, herbsParticle);
-    shaker(kChilliFlakes, panChilliFlakes, chilliFlakesParticle);
-    plate(kSprouts, panSprout, sproutContent, sproutParticle);
+    addPanItem(queue, fromFirstMove(tipItem(kGarlic, panGarlic)), garlicContent, garlicParticle);
+    addPanItem(queue, fromFirstMove(tipItem(kOnion, panOnion)), onionContent, onionParticle);
+    addPanItem(queue, fromFirstMove(tipItem(kCapsicum, panCapsicum)), capsicumContent, capsicumParticle);
+    addPanItem(queue, fromFirstMove(shakerItem(kSalt, panSalt)), saltParticle);
+    addPanItem(queue, fromFirstMove(shakerItem(kPepper, panPepper)), pepperParticle);
+    addPanItem(queue, fromFirstMove(shakerItem(kHerbs, panHerbs)), herbsParticle);
+    addPanItem(queue, fromFirstMove(shakerItem(kChilliFlakes, panChilliFlakes)), chilliFlakesParticle);
+    addPanItem(queue, fromFirstMove(tipItem(kSprouts, panSprout)), sproutContent, sproutParticle);
 
     // The stir: three looks of the mixture, then the stove may be put out.
     StirDef stir = defaultStirDef();
@@ -169,8 +112,9 @@ void Level2::addSprites() {
     };
     stir.resetCount = false;
     stir.continuation = [&stove] { stove.freeKnob(); };
-    ItemDef spatula = item(stir.restImage, atS(240.236633f, 572.89978f));
+    ItemDef spatula = defaultItemDef();
+    spatula.image = stir.restImage;
     spatula.home = atS(450.889923f, 581.88501f);
     spatula.use = stir;
-    queue.addItem(spatula);
+    queue.addItem(fromFirstMove(spatula));
 }

@@ -46,9 +46,4 @@ protected:
     void addSprites() override;
     const char* vocalClip(int number) const override;
     void nextRoute() override;
-
-private:
-    void addPlates();
-    void addShakers();
-    void addSpatula();
 };

@@ -10,6 +10,7 @@
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/spoon_transfer.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
@@ -21,7 +22,8 @@ constexpr int kSproutsBowl = 5;
 constexpr int kSpoonSubStep = 2;
 const DesignPoint kPanPoint = atT(243.231674f, 409.16922f);
 const DesignPoint kTapHand = atS(281, 419);
-constexpr bw::Vec2 kBowlSpout = {128.25377f, 7.97998f};
+const TipRow kOnion{"SP2_bowl_onion.png", "onion1Partical.png", 80, "SP2_small_bowl.png"};
+const TipRow kGreenChilli{"SP2_bowl_green-chilli.png", "capcicum1particla.png", 80, "SP2_small_bowl.png"};
 
 // From the end of the egg pour: the bowl leaves, the omelette cooks
 // through four pictures, then the sprouts bowl and the spoon come in.
@@ -80,21 +82,8 @@ void Level2_2::addSprites() {
     queue.addItem(oil);
     addOilPourAnim(atT(242.233337f, 497.024658f), 20);
 
-    auto smallBowl = [&](const char* content, const char* particleTexture, bw::Sprite* panLayer,
-                         bw::Sprite*& contentField, bw::ParticleSystemQuad*& particleField) {
-        ItemDef def = defaultItemDef();
-        def.image = "SP2_small_bowl.png";
-        def.content = ContentChild(content);
-        def.particle = ParticleChild("onion.plist", kBowlSpout, -50, particleTexture, 80);
-        BowlTipDef tip = defaultBowlTipDef();
-        tip.panLayer = panLayer;
-        def.use = tip;
-        const int index = queue.addItem(def);
-        contentField = queue.contentOf(index);
-        particleField = queue.particleOf(index);
-    };
-    smallBowl("SP2_bowl_onion.png", "onion1Partical.png", panOnion, onionContent, onionParticle);
-    smallBowl("SP2_bowl_green-chilli.png", "capcicum1particla.png", panCapsicum, capsicumContent, capsicumParticle);
+    addPanItem(queue, tipItem(kOnion, panOnion), onionContent, onionParticle);
+    addPanItem(queue, tipItem(kGreenChilli, panCapsicum), capsicumContent, capsicumParticle);
 
     // The two big bowls stretch with the screen, their rim over what they hold.
     auto bigBowl = [this](ContentChild content) {

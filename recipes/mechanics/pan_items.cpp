@@ -1,0 +1,54 @@
+#include "recipes/mechanics/pan_items.h"
+
+namespace {
+
+constexpr float kTipSpoutTurn = -50;
+constexpr bw::Vec2 kShakerCap = {54.85544f, 179.27896f};
+constexpr float kShakerCapTurn = 130;
+
+}  // namespace
+
+ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode) {
+    ItemDef item = defaultItemDef();
+    item.image = row.image;
+    if (row.dragTarget) item.dragTarget = *row.dragTarget;
+    item.content = ContentChild(row.content);
+    item.particle = ParticleChild("onion.plist", row.spout, kTipSpoutTurn, row.particleTexture, row.startSize);
+    BowlTipDef tip = defaultBowlTipDef();
+    tip.panLayer = panLayer;
+    tip.praiseNode = praiseNode;
+    item.use = tip;
+    return item;
+}
+
+ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer) {
+    ShakeDef shake = defaultShakeDef();
+    shake.panLayer = panLayer;
+    shake.restImage = row.rest;
+    shake.heldImage = row.held;
+    shake.shakingImage = row.shaking;
+    shake.tiltPoint = row.tiltPoint;
+    shake.shakePoint = row.shakePoint;
+
+    ItemDef item = defaultItemDef();
+    item.image = row.rest;
+    item.dragTarget = row.dragTarget;
+    if (row.exitSide != 0) item.exitSide = row.exitSide;
+    item.particle = ParticleChild("pour_sugar.plist", kShakerCap, kShakerCapTurn, row.particleTexture);
+    item.use = shake;
+    return item;
+}
+
+int addPanItem(IngredientQueue& queue, const ItemDef& item, bw::Sprite*& content,
+               bw::ParticleSystemQuad*& particle) {
+    const int index = queue.addItem(item);
+    content = queue.contentOf(index);
+    particle = queue.particleOf(index);
+    return index;
+}
+
+int addPanItem(IngredientQueue& queue, const ItemDef& item, bw::ParticleSystemQuad*& particle) {
+    const int index = queue.addItem(item);
+    particle = queue.particleOf(index);
+    return index;
+}
