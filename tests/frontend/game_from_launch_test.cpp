@@ -1,17 +1,28 @@
-// The game played from launch by touches only, as a person plays it: the
-// loading bar, the title, Play, the recipe selection, the baked egg button,
-// the recipe's three steps through the scripted cook, the eating scene's ten
-// bites, the camera and the frame, and home back to the selection. Each
-// stage is checked as it comes, the settings at the end.
+// The game played from launch by touches only, as a person plays it, once
+// for each recipe: the loading bar, the title, Play, the recipe selection
+// (the strip dragged to the recipe's button), the button, every step of the
+// recipe through the scripted cook, the eating scene's ten bites, the
+// camera, the photo in the frame and its share, and home back to the
+// selection. Each stage is checked as it comes, the settings at the end. A
+// recipe whose button the selection gives no route yet is skipped.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "app/settings_keys.h"
 #include "engine/director/director.h"
+#include "engine/image/image.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
 #include "engine/ui/button.h"
@@ -21,16 +32,61 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
-#include "recipes/baked_egg/level1.h"
-#include "recipes/baked_egg/level1_1.h"
-#include "recipes/baked_egg/level1_2.h"
 #include "serving/eating_screen.h"
+#include "serving/photo_file.h"
 #include "support/baked_egg_play.h"
+#include "support/cook_targets.h"
+#include "support/curry_play.h"
+#include "support/eating_play.h"
+#include "support/egg_puff_play.h"
+#include "support/honey_chilli_play.h"
+#include "support/omelette_play.h"
 #include "support/scripted_cook.h"
+#include "support/toast_play.h"
 
 namespace {
 
-class GameFromLaunchTest : public FrontendTest {
+// One recipe as the selection offers it and the eating scene serves it.
+struct RecipeRow {
+    const char* name;
+    int tag;  // its button on the strip, 1..6 in on-screen order
+    const char* voice;
+    cook::RecipePlay (*play)();
+    std::vector<std::string> steps;  // step classes, in order
+    int choiseLevel;                 // the number its first step stores
+    const char* plate;               // the dish on the eating scene
+    const char* food;
+};
+
+const RecipeRow kRecipes[] = {
+    {"HoneyChilliEgg", 1, "honey chilli egg.mp3", cook::honeyChilliPlay, {"Level3", "Level3_1", "Level3_2"}, 3,
+     "HC3_plate.png", "HC3_plate_1.png"},
+    {"OmeletteSproutRoll", 2, "omelette sprout roll.mp3", cook::omelettePlay, {"Level2", "Level2_1", "Level2_2"}, 2,
+     "SP3_plate.png", "SP3_plae_food.png"},
+    {"MasalaEggCurry", 3, "masala egg curry.mp3", cook::curryPlay, {"Level6"}, 6, "HC3_plate.png",
+     "ME_screen2_ready_food.png"},
+    {"EggPuff", 4, "egg puff.mp3", cook::eggPuffPlay, {"Level5", "Level5_1", "Level5_2", "Levle5_3"}, 5,
+     "SP3_plate.png", "EP_screen5_ready_food.png"},
+    {"EggChilliToast", 5, "egg chilli toast.mp3", cook::toastPlay, {"Level4", "Level4_1", "Level4_2"}, 4,
+     "HC3_plate.png", "CT_screen4_ready_food.png"},
+    {"BakedEgg", 6, "baked egg.mp3", cook::bakedEggPlay, {"Level1", "Level1_1", "Level1_2"}, 1, "pot_back.png",
+     "pot_middle.png"},
+};
+
+void PrintTo(const RecipeRow& recipe, std::ostream* out) { *out << recipe.name; }
+
+std::string classOf(const BaseScreen& step) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(step).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : typeid(step).name();
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+class GameFromLaunchTest : public FrontendTest, public ::testing::WithParamInterface<RecipeRow> {
 protected:
     void TearDown() override {
         destroyAppDelegate();
@@ -40,9 +96,9 @@ protected:
     // Ticks (through the cook, in simulated time) until the scene of class
     // Screen is on stage and its fade is over.
     template <class Screen>
-    Screen* arrive(cook::ScriptedCook& cook, const std::string& what) {
+    Screen* arrive(const std::string& what) {
         Screen* screen = nullptr;
-        cook.waitUntil(
+        chef.waitUntil(
             [&] {
                 screen = bw::Director::getInstance()->isInTransition() ? nullptr
                                                                         : firstChildOf<Screen>(runningScene());
@@ -59,115 +115,148 @@ protected:
 
     // Drags the strip leftwards, as a finger does, until the button stands
     // inside the strip's view, and gives its middle.
-    bool scrollIntoView(cook::ScriptedCook& cook, LevelSelect* selection, int tag, bw::Vec2& at) {
+    bool scrollIntoView(LevelSelect* selection, int tag, bw::Vec2& at) {
         bw::ScrollView* strip = selection->recipeStrip;
         const bw::Rect view = cook::worldBox(strip);
-        for (int drags = 0; drags < 12; ++drags) {
+        for (int drags = 0; drags < 30; ++drags) {
             at = middleOf(selection->recipeButtons[tag - 1]);
             if (view.containsPoint(at) && at.x > view.getMinX() + 60 && at.x < view.getMaxX() - 60) return true;
             const float y = view.getMidY();
-            cook.down({view.getMaxX() - 80, y});
-            for (int i = 1; i <= 20; ++i) cook.move({view.getMaxX() - 80 - 25.0f * float(i), y});
-            cook.tick(0.2f);  // still: no fling
-            cook.up({view.getMaxX() - 580, y});
-            cook.waitUntil([strip] { return !strip->isAutoScrolling() && !strip->isDragging(); }, "the strip at rest");
+            chef.down({view.getMaxX() - 80, y});
+            for (int i = 1; i <= 20; ++i) chef.move({view.getMaxX() - 80 - 25.0f * float(i), y});
+            chef.tick(0.2f);  // still: no fling
+            chef.up({view.getMaxX() - 580, y});
+            chef.waitUntil([strip] { return !strip->isAutoScrolling() && !strip->isDragging(); }, "the strip at rest");
         }
         return false;
     }
+
+    // Java calls made so far in the run.
+    const std::vector<std::string>& callsSoFar() {
+        for (const std::string& call : javaCalls()) calls.push_back(call);
+        return calls;
+    }
+
+    cook::ScriptedCook chef{40};
+    std::vector<std::string> calls;
 };
 
-TEST_F(GameFromLaunchTest, BakedEggFromLaunchToTheEatingSceneAndHome) {
+TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
+    const RecipeRow& recipe = GetParam();
+    const LevelSelect::Recipe* button = LevelSelect::recipeFor(recipe.tag);
+    ASSERT_NE(button, nullptr);
+    ASSERT_STREQ(button->voice, recipe.voice);
+    if (!button->route) GTEST_SKIP() << "the selection's " << recipe.voice << " button opens no recipe yet";
+
+    javaCalls();  // the Java side is there from the start
     setLaunchScales();
     createAppDelegate();
     ASSERT_TRUE(heldAppDelegate()->launch());
-    cook::ScriptedCook cook(40);
 
     // The loading bar: empty, half full at 4 s, then the title.
-    cook.tickFrames(1);
+    chef.tickFrames(1);
     auto* loading = onStage<LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     EXPECT_NEAR(loading->loadingBar->getPercentage(), 0, 1);
-    cook.tick(4);
+    chef.tick(4);
     EXPECT_NEAR(loading->loadingBar->getPercentage(), 50, 1);
-    cook.tick(3.9f);
+    chef.tick(3.9f);
     EXPECT_EQ(onStage<LoadingScreen>(), loading);
-    MainScreen* title = arrive<MainScreen>(cook, "the title");
-    ASSERT_NE(title, nullptr) << cook.failure();
-    EXPECT_NEAR(cook.simulatedSeconds(), 8 + 1.5, 0.1);
+    MainScreen* title = arrive<MainScreen>("the title");
+    ASSERT_NE(title, nullptr) << chef.failure();
+    EXPECT_NEAR(chef.simulatedSeconds(), 8 + 1.5, 0.1);
 
     // Play, once the title takes touches.
-    ASSERT_TRUE(cook.play(cook::tap("Play", [](BaseScreen& s) -> bw::Node* {
+    ASSERT_TRUE(chef.play(cook::tap("Play", [](BaseScreen& s) -> bw::Node* {
                               auto* t = dynamic_cast<MainScreen*>(&s);
                               return t ? t->playButton : nullptr;
                           }).ready(cook::Readiness::kFree)))
-        << cook.failure();
+        << chef.failure();
     EXPECT_FALSE(isSplash);
 
     // The selection, with its hint scroll on this first visit.
-    LevelSelect* selection = arrive<LevelSelect>(cook, "the recipe selection");
-    ASSERT_NE(selection, nullptr) << cook.failure();
+    LevelSelect* selection = arrive<LevelSelect>("the recipe selection");
+    ASSERT_NE(selection, nullptr) << chef.failure();
     EXPECT_EQ(indexScene, 1);
-    ASSERT_TRUE(cook.waitUntil([selection] { return selection->recipeStrip->isTouchEnabled(); }, "the strip's input"))
-        << cook.failure();
+    ASSERT_TRUE(chef.waitUntil([selection] { return selection->recipeStrip->isTouchEnabled(); }, "the strip's input"))
+        << chef.failure();
     EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kScrollTimeLevel), 1);
 
-    // The baked egg, the strip's last button.
-    bw::Vec2 bakedEgg;
-    ASSERT_TRUE(scrollIntoView(cook, selection, 6, bakedEgg)) << cook.failure();
+    // The recipe's button, dragged into view and tapped.
+    bw::Vec2 at;
+    ASSERT_TRUE(scrollIntoView(selection, recipe.tag, at)) << chef.failure();
     clearSounds();
-    cook.down(bakedEgg);
-    cook.up(bakedEgg);
-    EXPECT_EQ(LevelNumber, 6);
-    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"baked egg.mp3"});
+    chef.down(at);
+    chef.up(at);
+    EXPECT_EQ(LevelNumber, recipe.tag);
+    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{recipe.voice});
 
-    // The three steps.
-    ASSERT_NE(arrive<Level1>(cook, "Level1"), nullptr) << cook.failure();
-    EXPECT_EQ(ChoiseLevel, 1);
+    // Every step, by the scripted cook.
+    ASSERT_TRUE(chef.waitUntil([this] { return chef.step() != nullptr; }, "the first step")) << chef.failure();
+    EXPECT_EQ(classOf(*chef.step()), recipe.steps.front());
+    EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
     std::vector<std::string> stepsSeen;
-    const bool cooked = cook.cook(cook::bakedEggPlay(), [&](std::size_t, BaseScreen& step) {
-        if (dynamic_cast<Level1*>(&step)) stepsSeen.push_back("Level1");
-        if (dynamic_cast<Level1_1*>(&step)) stepsSeen.push_back("Level1_1");
-        if (dynamic_cast<Level1_2*>(&step)) stepsSeen.push_back("Level1_2");
-    });
-    ASSERT_TRUE(cooked) << cook.failure();
-    EXPECT_EQ(stepsSeen, (std::vector<std::string>{"Level1", "Level1_1", "Level1_2"}));
+    const bool cooked = chef.cook(recipe.play(), [&](std::size_t, BaseScreen& step) { stepsSeen.push_back(classOf(step)); });
+    ASSERT_TRUE(cooked) << chef.failure();
+    EXPECT_EQ(stepsSeen, recipe.steps);
 
-    // The eating scene: ten bites, the camera, the frame, home.
-    EatingScreen* eating = arrive<EatingScreen>(cook, "the eating scene");
-    ASSERT_NE(eating, nullptr) << cook.failure();
-    EXPECT_EQ(ChoiseLevel, 1);
-    const bw::Vec2 dish = eating->S(400, 450);
-    for (int bite = 1; bite <= EatingScreen::kBitesToCamera; ++bite) {
-        ASSERT_TRUE(cook.waitForInput()) << cook.failure();
-        cook.down(dish);
-        cook.up(dish);
-        EXPECT_EQ(eating->biteCount, bite);
+    // The eating scene serves this recipe's dish.
+    EatingScreen* eating = arrive<EatingScreen>("the eating scene");
+    ASSERT_NE(eating, nullptr) << chef.failure();
+    EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
+    ASSERT_NE(eating->plateSprite, nullptr);
+    ASSERT_NE(eating->foodSprite, nullptr);
+    EXPECT_EQ(textureFileOf(eating->plateSprite), recipe.plate);
+    EXPECT_EQ(textureFileOf(eating->foodSprite), recipe.food);
+
+    // Ten bites and the camera; the photo of the dish in the frame.
+    ASSERT_TRUE(chef.play(cook::eatDish())) << chef.failure();
+    EXPECT_EQ(eating->biteCount, EatingScreen::kBitesToCamera);
+    EXPECT_TRUE(eating->isFrameShown);
+    {
+        bw::Image photo;
+        ASSERT_TRUE(photo.initWithImageFile(photoFilePath()));
+        const bw::Size visible = bw::Director::getInstance()->getVisibleSize();
+        EXPECT_EQ(photo.getWidth(), int(visible.width));
+        EXPECT_EQ(photo.getHeight(), int(visible.height));
     }
-    ASSERT_TRUE(cook.waitUntil([eating] { return cook::shownOnStage(eating->cameraButton); }, "the camera"))
-        << cook.failure();
-    ASSERT_TRUE(cook.waitForInput()) << cook.failure();
-    cook.down(middleOf(eating->cameraButton));
-    cook.up(middleOf(eating->cameraButton));
-    ASSERT_TRUE(cook.waitUntil(
-        [eating] { return eating->frameHomeButton && cook::shownOnStage(eating->frameHomeButton); }, "the frame"))
-        << cook.failure();
-    ASSERT_TRUE(cook.waitForInput()) << cook.failure();
-    cook.down(middleOf(eating->frameHomeButton));
-    cook.up(middleOf(eating->frameHomeButton));
+    ASSERT_NE(eating->photoFrame, nullptr);
+    const auto& framed = eating->photoFrame->getChildren();
+    EXPECT_TRUE(std::any_of(framed.begin(), framed.end(), [](bw::Node* photo) { return photo->isVisible(); }))
+        << "the frame shows no photo";
 
-    // Home: back on the selection, whose hint runs a second time.
-    LevelSelect* again = arrive<LevelSelect>(cook, "the recipe selection again");
-    ASSERT_NE(again, nullptr) << cook.failure();
-    cook.tick(3);
+    // Shared once the frame has landed; the Java side gets the file once.
+    ASSERT_TRUE(chef.play(cook::shareFramedPhoto())) << chef.failure();
+    ASSERT_TRUE(chef.waitUntil([this] { return contains(callsSoFar(), "ShareImageJNI()"); }, "the share"))
+        << chef.failure();
+    EXPECT_TRUE(contains(calls, "loadChartboost()"));  // the camera's interstitial: no poster is cached
 
+    // Home, back on the selection, whose hint runs a second time.
+    ASSERT_TRUE(chef.play(cook::tap("frame home", cook::field(&EatingScreen::frameHomeButton))
+                              .ready(cook::Readiness::kShown)))
+        << chef.failure();
+    LevelSelect* again = arrive<LevelSelect>("the recipe selection again");
+    ASSERT_NE(again, nullptr) << chef.failure();
+    chef.tick(3);
+    const std::vector<std::string>& made = callsSoFar();
+    EXPECT_EQ(std::count(made.begin(), made.end(), "ShareImageJNI()"), 1);
+
+    // The settings, as read back from the file.
+    bw::UserDefault::resetForTests();
     auto* store = bw::UserDefault::getInstance();
+    EXPECT_TRUE(std::filesystem::exists(store->filePath()));
     EXPECT_TRUE(store->getBoolForKey(settings::kIsFirstTime));
     EXPECT_TRUE(store->getBoolForKey(settings::kIsSound));
     EXPECT_EQ(store->getIntegerForKey(settings::kScrollTimeLevel), 2);
     EXPECT_EQ(store->getIntegerForKey(settings::kPosterTurnIndex), 1);  // offline: no poster was closed
-    EXPECT_EQ(ChoiseLevel, 1);
-    EXPECT_EQ(LevelNumber, 6);
+    EXPECT_FALSE(store->hasKey(settings::kLastPosterWas));
+    EXPECT_FALSE(store->getBoolForKey(settings::kVideoAdd));
+    EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
+    EXPECT_EQ(LevelNumber, recipe.tag);
     EXPECT_EQ(indexScene, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Recipes, GameFromLaunchTest, ::testing::ValuesIn(kRecipes),
+                         [](const ::testing::TestParamInfo<RecipeRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
