@@ -29,9 +29,16 @@
 #include "recipes/baked_egg/level1.h"
 #include "recipes/baked_egg/level1_1.h"
 #include "recipes/baked_egg/level1_2.h"
+#include "recipes/egg_chilli_toast/level4_1.h"
+#include "recipes/egg_chilli_toast/level4_2.h"
+#include "recipes/egg_puff/level5.h"
+#include "recipes/egg_puff/level5_1.h"
+#include "recipes/egg_puff/level5_2.h"
+#include "recipes/egg_puff/levle5_3.h"
 #include "recipes/honey_chilli_egg/level3.h"
 #include "recipes/honey_chilli_egg/level3_1.h"
 #include "recipes/honey_chilli_egg/level3_2.h"
+#include "recipes/masala_egg_curry/level6.h"
 #include "recipes/omelette_sprout_roll/level2.h"
 #include "recipes/omelette_sprout_roll/level2_1.h"
 #include "recipes/omelette_sprout_roll/level2_2.h"
@@ -90,6 +97,13 @@ const std::vector<SceneEntry>& gameScenes() {
         {"omelette sprout roll 1", &Level2::createScene},
         {"omelette sprout roll 2", &Level2_1::createScene},
         {"omelette sprout roll 3", &Level2_2::createScene},
+        {"egg chilli toast 2", &Level4_1::createScene},
+        {"egg chilli toast 3", &Level4_2::createScene},
+        {"egg puff 1", &Level5::createScene},
+        {"egg puff 2", &Level5_1::createScene},
+        {"egg puff 3", &Level5_2::createScene},
+        {"egg puff 4", &Levle5_3::createScene},
+        {"masala egg curry", &Level6::createScene},
         {"eating", &EatingScreen::createScene},
         {"last", &LastScreen::createScene},
     };

@@ -23,6 +23,10 @@ struct DrawCommand {
     Linear s{}, t{};  // pixel centre -> unit quad
     Renderer::PixelBox clip{};
     int row0 = 0, row1 = 0;  // rows that can be touched
+    // s does not depend on y and t not on x: every drawn row spans the
+    // pixels [col0, col1).
+    bool axisAligned = false;
+    int col0 = 0, col1 = 0;
     BlendKind kind = BlendKind::kOver;
     BlendFunc blend;
     std::uint8_t tint[4] = {255, 255, 255, 255};  // premultiplied
@@ -48,6 +52,9 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& nodeToWorld, const
 DrawCommand fillCommand(const RenderTarget& target, std::uint32_t pixel);
 // Draws the rows [y0, y1) of the command into `target`.
 void drawRows(const DrawCommand& command, RenderTarget& target, int y0, int y1);
+// The pixels an axis-aligned command covers with a result that does not
+// depend on what was there; false when there are none.
+bool opaqueBox(const DrawCommand& command, Renderer::PixelBox& box);
 // Whether the command covers every pixel of `target` with a result that does
 // not depend on the target's pixels (so whatever came before is hidden).
 bool hidesEverythingBefore(const DrawCommand& command, const RenderTarget& target);

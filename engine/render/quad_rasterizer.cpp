@@ -47,6 +47,16 @@ bool rowSpan(int y, const Linear& s, const Linear& t, const Renderer::PixelBox& 
     return x0 < x1;
 }
 
+// The columns every drawn row of an axis-aligned command spans (the same
+// arithmetic as rowSpan, whose s term is then the same on every row).
+bool columnSpan(const Linear& s, const Renderer::PixelBox& clip, int& x0, int& x1) {
+    double lo = -1e300, hi = 1e300;
+    if (!narrowToUnit(s.kx, s.ky * 0.5 + s.k0, lo, hi)) return false;
+    x0 = std::max(clip.x0, firstPixelAtOrAfter(lo));
+    x1 = std::min(clip.x1, firstPixelAtOrAfter(hi));
+    return x0 < x1;
+}
+
 // Narrows the pixels [x0, x1) to those where lo <= k * x + r < hi may hold,
 // keeping a pixel more on each side.
 void narrowPixels(double k, double r, double lo, double hi, int& x0, int& x1) {
@@ -203,6 +213,8 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
     c.row0 = std::max(clip.y0, firstPixelAtOrAfter(minY));
     c.row1 = std::min(clip.y1, firstPixelAtOrAfter(maxY));
     if (c.row0 >= c.row1 || clip.x0 >= clip.x1) return false;
+    c.axisAligned = c.s.ky == 0 && c.t.kx == 0;
+    if (c.axisAligned && !columnSpan(c.s, clip, c.col0, c.col1)) return false;
 
     c.kind = kindOf(quad.blend);
     c.blend = quad.blend;
@@ -271,6 +283,9 @@ DrawCommand fillCommand(const RenderTarget& target, std::uint32_t pixel) {
     c.clip = Renderer::PixelBox{0, 0, target.width, target.height};
     c.row0 = 0;
     c.row1 = target.height;
+    c.axisAligned = true;
+    c.col0 = 0;
+    c.col1 = target.width;
     c.kind = BlendKind::kCopy;
     c.blend = BlendFunc::disable();
     std::memcpy(c.tint, &pixel, 4);
@@ -286,6 +301,23 @@ void drawRows(const DrawCommand& c, RenderTarget& target, int y0, int y1) {
     const int stride = target.width * 4;
     if (c.textured) drawTexturedRows(c, target.pixels.data(), stride, y0, y1);
     else drawSolidRows(c, target.pixels.data(), stride, y0, y1);
+}
+
+bool opaqueBox(const DrawCommand& c, Renderer::PixelBox& box) {
+    if (!c.coversOpaquely || c.trimmed || !c.axisAligned || c.col0 >= c.col1) return false;
+    // t does not depend on x: the rows it covers are one run.
+    int y0 = c.row1, y1 = c.row1;
+    for (int y = c.row0; y < c.row1; ++y) {
+        int x0, x1;
+        const bool covered = rowSpan(y, c.s, c.t, c.clip, x0, x1);
+        if (covered && y0 == c.row1) y0 = y;
+        if (!covered && y0 != c.row1) {
+            y1 = y;
+            break;
+        }
+    }
+    box = Renderer::PixelBox{c.col0, y0, c.col1, y1};
+    return y0 < y1;
 }
 
 bool hidesEverythingBefore(const DrawCommand& c, const RenderTarget& target) {

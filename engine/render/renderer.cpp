@@ -35,6 +35,21 @@ std::vector<Renderer*>& recordingRenderers() {
     return renderers;
 }
 
+// Rows of earlier commands that a later opaque box covers across their
+// whole width are not drawn: the box decides every pixel there.
+void skipHiddenRows(std::vector<raster::DrawCommand>& commands, std::size_t first) {
+    for (std::size_t last = commands.size(); last-- > first + 1;) {
+        Renderer::PixelBox box;
+        if (!raster::opaqueBox(commands[last], box)) continue;
+        for (std::size_t i = first; i < last; ++i) {
+            raster::DrawCommand& c = commands[i];
+            if (!c.axisAligned || c.row0 >= c.row1 || c.col0 < box.x0 || c.col1 > box.x1) continue;
+            if (c.row0 >= box.y0 && c.row0 < box.y1) c.row0 = std::min(c.row1, box.y1);
+            if (c.row1 > box.y0 && c.row1 <= box.y1) c.row1 = std::max(c.row0, box.y0);
+        }
+    }
+}
+
 }  // namespace
 
 void RenderTarget::clear(Color4B c) {
@@ -110,6 +125,7 @@ void Renderer::drawCollected() {
     std::size_t first = commands.size();
     while (first > 0 && !raster::hidesEverythingBefore(commands[first - 1], target)) --first;
     if (first > 0) --first;
+    skipHiddenRows(commands, first);
     const int height = target.height;
     int bands = renderBands();
     if (bands == 0) bands = std::min((WorkerPool::shared().threads() + 1) * kBandsPerThread, height / kMinBandRows);
