@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "frontend/level_select.h"
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
+#include "popups/ring_alert.h"
 #include "serving/eating_screen.h"
 #include "serving/photo_file.h"
 #include "support/baked_egg_play.h"
@@ -43,6 +45,7 @@
 #include "support/omelette_play.h"
 #include "support/scripted_cook.h"
 #include "support/toast_play.h"
+#include "support/web_service_fixture.h"
 
 namespace {
 
@@ -131,10 +134,142 @@ protected:
         return false;
     }
 
+    // The app launched as the engine launches it, the Java side there from
+    // the start.
+    bool launch() {
+        javaCalls();
+        setLaunchScales();
+        createAppDelegate();
+        return heldAppDelegate()->launch();
+    }
+
+    // Play, once the title takes touches.
+    bool tapPlay() {
+        if (!chef.play(cook::tap("Play", [](BaseScreen& s) -> bw::Node* {
+                           auto* t = dynamic_cast<MainScreen*>(&s);
+                           return t ? t->playButton : nullptr;
+                       }).ready(cook::Readiness::kFree))) {
+            failed();
+            return false;
+        }
+        return true;
+    }
+
+    // From launch to the selection taking touches, by the title's Play.
+    LevelSelect* launchToTheSelection() {
+        if (!launch()) {
+            ADD_FAILURE() << "the launch failed";
+            return nullptr;
+        }
+
+        // The loading bar: empty, half full at 4 s, then the title.
+        chef.tickFrames(1);
+        auto* loading = onStage<LoadingScreen>();
+        if (!loading) {
+            ADD_FAILURE() << "no loading scene";
+            return nullptr;
+        }
+        EXPECT_NEAR(loading->loadingBar->getPercentage(), 0, 1);
+        chef.tick(4);
+        EXPECT_NEAR(loading->loadingBar->getPercentage(), 50, 1);
+        chef.tick(3.9f);
+        EXPECT_EQ(onStage<LoadingScreen>(), loading);
+        if (!arrive<MainScreen>("the title")) return failed();
+        EXPECT_NEAR(chef.simulatedSeconds(), 8 + 1.5, 0.1);
+
+        if (!tapPlay()) return nullptr;
+        EXPECT_FALSE(isSplash);
+        return selectionTakingTouches("the recipe selection");
+    }
+
+    // The selection on stage, its hint scroll over.
+    LevelSelect* selectionTakingTouches(const std::string& what) {
+        LevelSelect* selection = arrive<LevelSelect>(what);
+        if (!selection) return failed();
+        EXPECT_EQ(indexScene, 1);
+        if (!chef.waitUntil([selection] { return selection->recipeStrip->isTouchEnabled(); }, "the strip's input"))
+            return failed();
+        return selection;
+    }
+
+    // The recipe's button dragged into view and tapped, every step cooked;
+    // the eating scene that serves the dish.
+    EatingScreen* cookFromTheSelection(LevelSelect* selection, const RecipeRow& recipe) {
+        bw::Vec2 at;
+        if (!scrollIntoView(selection, recipe.tag, at)) return failed();
+        clearSounds();
+        chef.down(at);
+        chef.up(at);
+        EXPECT_EQ(LevelNumber, recipe.tag);
+        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{recipe.voice});
+
+        if (!chef.waitUntil([this] { return chef.step() != nullptr; }, "the first step")) return failed();
+        EXPECT_EQ(classOf(*chef.step()), recipe.steps.front());
+        EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
+        std::vector<std::string> stepsSeen;
+        if (!chef.cook(recipe.play(), [&](std::size_t, BaseScreen& step) { stepsSeen.push_back(classOf(step)); }))
+            return failed();
+        EXPECT_EQ(stepsSeen, recipe.steps);
+
+        EatingScreen* eating = arrive<EatingScreen>("the eating scene");
+        if (!eating) return failed();
+        EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
+        EXPECT_TRUE(eating->plateSprite && textureFileOf(eating->plateSprite) == recipe.plate);
+        EXPECT_TRUE(eating->foodSprite && textureFileOf(eating->foodSprite) == recipe.food);
+        return eating;
+    }
+
+    // Ten bites and the camera; the photo of the dish in the frame.
+    bool eatAndPhotograph(EatingScreen* eating) {
+        if (!chef.play(cook::eatDish())) {
+            failed();
+            return false;
+        }
+        EXPECT_EQ(eating->biteCount, EatingScreen::kBitesToCamera);
+        EXPECT_TRUE(eating->isFrameShown);
+        bw::Image photo;
+        EXPECT_TRUE(photo.initWithImageFile(photoFilePath()));
+        const bw::Size visible = bw::Director::getInstance()->getVisibleSize();
+        EXPECT_EQ(photo.getWidth(), int(visible.width));
+        EXPECT_EQ(photo.getHeight(), int(visible.height));
+        if (!eating->photoFrame) {
+            ADD_FAILURE() << "no frame";
+            return false;
+        }
+        const auto& framed = eating->photoFrame->getChildren();
+        EXPECT_TRUE(std::any_of(framed.begin(), framed.end(), [](bw::Node* part) { return part->isVisible(); }))
+            << "the frame shows no photo";
+        return true;
+    }
+
+    // The frame's share, once it has landed (the Java side gets the file
+    // once), and its home; the selection it leads back to.
+    LevelSelect* shareAndGoHome() {
+        const std::size_t sharesBefore = sharesSoFar();
+        if (!chef.play(cook::shareFramedPhoto())) return failed();
+        if (!chef.waitUntil([&] { return sharesSoFar() > sharesBefore; }, "the share")) return failed();
+        if (!chef.play(cook::tap("frame home", cook::field(&EatingScreen::frameHomeButton))
+                           .ready(cook::Readiness::kShown)))
+            return failed();
+        LevelSelect* selection = selectionTakingTouches("the recipe selection again");
+        EXPECT_EQ(sharesSoFar(), sharesBefore + 1);
+        return selection;
+    }
+
+    // A failure of the cook's; null (false) for the caller.
+    std::nullptr_t failed() {
+        ADD_FAILURE() << chef.failure();
+        return nullptr;
+    }
+
     // Java calls made so far in the run.
     const std::vector<std::string>& callsSoFar() {
         for (const std::string& call : javaCalls()) calls.push_back(call);
         return calls;
+    }
+    std::size_t sharesSoFar() {
+        const std::vector<std::string>& made = callsSoFar();
+        return std::size_t(std::count(made.begin(), made.end(), "ShareImageJNI()"));
     }
 
     cook::ScriptedCook chef{40};
@@ -148,98 +283,14 @@ TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
     ASSERT_STREQ(button->voice, recipe.voice);
     if (!button->route) GTEST_SKIP() << "the selection's " << recipe.voice << " button opens no recipe yet";
 
-    javaCalls();  // the Java side is there from the start
-    setLaunchScales();
-    createAppDelegate();
-    ASSERT_TRUE(heldAppDelegate()->launch());
-
-    // The loading bar: empty, half full at 4 s, then the title.
-    chef.tickFrames(1);
-    auto* loading = onStage<LoadingScreen>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_NEAR(loading->loadingBar->getPercentage(), 0, 1);
-    chef.tick(4);
-    EXPECT_NEAR(loading->loadingBar->getPercentage(), 50, 1);
-    chef.tick(3.9f);
-    EXPECT_EQ(onStage<LoadingScreen>(), loading);
-    MainScreen* title = arrive<MainScreen>("the title");
-    ASSERT_NE(title, nullptr) << chef.failure();
-    EXPECT_NEAR(chef.simulatedSeconds(), 8 + 1.5, 0.1);
-
-    // Play, once the title takes touches.
-    ASSERT_TRUE(chef.play(cook::tap("Play", [](BaseScreen& s) -> bw::Node* {
-                              auto* t = dynamic_cast<MainScreen*>(&s);
-                              return t ? t->playButton : nullptr;
-                          }).ready(cook::Readiness::kFree)))
-        << chef.failure();
-    EXPECT_FALSE(isSplash);
-
-    // The selection, with its hint scroll on this first visit.
-    LevelSelect* selection = arrive<LevelSelect>("the recipe selection");
-    ASSERT_NE(selection, nullptr) << chef.failure();
-    EXPECT_EQ(indexScene, 1);
-    ASSERT_TRUE(chef.waitUntil([selection] { return selection->recipeStrip->isTouchEnabled(); }, "the strip's input"))
-        << chef.failure();
+    LevelSelect* selection = launchToTheSelection();
+    ASSERT_NE(selection, nullptr);
     EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kScrollTimeLevel), 1);
-
-    // The recipe's button, dragged into view and tapped.
-    bw::Vec2 at;
-    ASSERT_TRUE(scrollIntoView(selection, recipe.tag, at)) << chef.failure();
-    clearSounds();
-    chef.down(at);
-    chef.up(at);
-    EXPECT_EQ(LevelNumber, recipe.tag);
-    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{recipe.voice});
-
-    // Every step, by the scripted cook.
-    ASSERT_TRUE(chef.waitUntil([this] { return chef.step() != nullptr; }, "the first step")) << chef.failure();
-    EXPECT_EQ(classOf(*chef.step()), recipe.steps.front());
-    EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
-    std::vector<std::string> stepsSeen;
-    const bool cooked = chef.cook(recipe.play(), [&](std::size_t, BaseScreen& step) { stepsSeen.push_back(classOf(step)); });
-    ASSERT_TRUE(cooked) << chef.failure();
-    EXPECT_EQ(stepsSeen, recipe.steps);
-
-    // The eating scene serves this recipe's dish.
-    EatingScreen* eating = arrive<EatingScreen>("the eating scene");
-    ASSERT_NE(eating, nullptr) << chef.failure();
-    EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
-    ASSERT_NE(eating->plateSprite, nullptr);
-    ASSERT_NE(eating->foodSprite, nullptr);
-    EXPECT_EQ(textureFileOf(eating->plateSprite), recipe.plate);
-    EXPECT_EQ(textureFileOf(eating->foodSprite), recipe.food);
-
-    // Ten bites and the camera; the photo of the dish in the frame.
-    ASSERT_TRUE(chef.play(cook::eatDish())) << chef.failure();
-    EXPECT_EQ(eating->biteCount, EatingScreen::kBitesToCamera);
-    EXPECT_TRUE(eating->isFrameShown);
-    {
-        bw::Image photo;
-        ASSERT_TRUE(photo.initWithImageFile(photoFilePath()));
-        const bw::Size visible = bw::Director::getInstance()->getVisibleSize();
-        EXPECT_EQ(photo.getWidth(), int(visible.width));
-        EXPECT_EQ(photo.getHeight(), int(visible.height));
-    }
-    ASSERT_NE(eating->photoFrame, nullptr);
-    const auto& framed = eating->photoFrame->getChildren();
-    EXPECT_TRUE(std::any_of(framed.begin(), framed.end(), [](bw::Node* photo) { return photo->isVisible(); }))
-        << "the frame shows no photo";
-
-    // Shared once the frame has landed; the Java side gets the file once.
-    ASSERT_TRUE(chef.play(cook::shareFramedPhoto())) << chef.failure();
-    ASSERT_TRUE(chef.waitUntil([this] { return contains(callsSoFar(), "ShareImageJNI()"); }, "the share"))
-        << chef.failure();
+    EatingScreen* eating = cookFromTheSelection(selection, recipe);
+    ASSERT_NE(eating, nullptr);
+    ASSERT_TRUE(eatAndPhotograph(eating));
+    ASSERT_NE(shareAndGoHome(), nullptr);
     EXPECT_TRUE(contains(calls, "loadChartboost()"));  // the camera's interstitial: no poster is cached
-
-    // Home, back on the selection, whose hint runs a second time.
-    ASSERT_TRUE(chef.play(cook::tap("frame home", cook::field(&EatingScreen::frameHomeButton))
-                              .ready(cook::Readiness::kShown)))
-        << chef.failure();
-    LevelSelect* again = arrive<LevelSelect>("the recipe selection again");
-    ASSERT_NE(again, nullptr) << chef.failure();
-    chef.tick(3);
-    const std::vector<std::string>& made = callsSoFar();
-    EXPECT_EQ(std::count(made.begin(), made.end(), "ShareImageJNI()"), 1);
 
     // The settings, as read back from the file.
     bw::UserDefault::resetForTests();
@@ -254,6 +305,103 @@ TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
     EXPECT_EQ(ChoiseLevel, recipe.choiseLevel);
     EXPECT_EQ(LevelNumber, recipe.tag);
     EXPECT_EQ(indexScene, 1);
+}
+
+// A player cooks one dish after another in one run: every dish the
+// selection opens, each time back from the eating scene's home.
+TEST_F(GameFromLaunchTest, EveryDishInOneRun) {
+    LevelSelect* selection = launchToTheSelection();
+    ASSERT_NE(selection, nullptr);
+    int cooked = 0;
+    for (const RecipeRow& recipe : kRecipes) {
+        const LevelSelect::Recipe* button = LevelSelect::recipeFor(recipe.tag);
+        if (!button || !button->route) continue;
+        SCOPED_TRACE(recipe.name);
+        EatingScreen* eating = cookFromTheSelection(selection, recipe);
+        ASSERT_NE(eating, nullptr);
+        ASSERT_TRUE(eatAndPhotograph(eating));
+        selection = shareAndGoHome();
+        ASSERT_NE(selection, nullptr);
+        ++cooked;
+    }
+    EXPECT_GE(cooked, 5);
+    // One hint scroll a visit, the first few visits only.
+    EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kScrollTimeLevel),
+              std::min(cooked + 1, LevelSelect::kHintScrolls));
+}
+
+// Online, against the publisher's service on loopback: the title's first
+// visit shows the poster, which the player closes; the camera tap on the
+// eating scene then opens that cached poster instead of asking for an
+// interstitial.
+class GameOnlineFromLaunchTest : public GameFromLaunchTest {
+protected:
+    // The poster of the scene on stage once it is shown, dropped in.
+    RingAlert* posterShown(bw::Node* scene) {
+        RingAlert* poster = nullptr;
+        const bool shown = waitFor([&] {
+            poster = dynamic_cast<RingAlert*>(scene->getChildByTag(RingAlert::kTag));
+            return poster && poster->getPosterSprite()->isVisible();
+        });
+        if (!shown) return nullptr;
+        chef.tick(1);
+        return poster;
+    }
+    void closePoster(bw::Node* scene, RingAlert* poster) {
+        chef.down(centreOf(poster->getCloseButton()));
+        chef.up(centreOf(poster->getCloseButton()));
+        chef.waitUntil([&] { return scene->getChildByTag(RingAlert::kTag) == nullptr; }, "the poster closed");
+    }
+
+    // Lives across the tests' own TearDown/SetUp rounds: the engine reset
+    // closes the client's connections before the server goes.
+    bwtest::FakeWebService web;
+};
+
+TEST_F(GameOnlineFromLaunchTest, TheTitlesPosterComesBackAfterTheCamera) {
+    using bwtest::FakeWebService;
+    const RecipeRow& bakedEgg = kRecipes[5];
+    web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+    web.serveGameList(FakeWebService::gameListJson(web.serveGames(4)));
+    web.serveSingleGame(
+        FakeWebService::singleGameJson(web.serveImage("new.png", FakeWebService::png(120, 120)), "https://store.example.com/g"));
+    setOnline(true);
+
+    // The title's poster, closed by its button before Play.
+    ASSERT_TRUE(launch());
+    MainScreen* title = arrive<MainScreen>("the title");
+    ASSERT_NE(title, nullptr) << chef.failure();
+    RingAlert* poster = posterShown(title);
+    ASSERT_NE(poster, nullptr);
+    closePoster(title, poster);
+    auto* store = bw::UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey(settings::kLastPosterWas), 1);
+    EXPECT_TRUE(store->getBoolForKey(settings::posterCachedKey(1)));
+    ASSERT_TRUE(tapPlay());
+
+    LevelSelect* selection = selectionTakingTouches("the recipe selection");
+    ASSERT_NE(selection, nullptr);
+    EatingScreen* eating = cookFromTheSelection(selection, bakedEgg);
+    ASSERT_NE(eating, nullptr);
+
+    // The camera: the cached poster 0.8 s later, no interstitial.
+    callsSoFar();
+    const std::size_t callsBefore = calls.size();
+    ASSERT_TRUE(eatAndPhotograph(eating));
+    RingAlert* again = posterShown(eating);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getKind(), RingAlert::kCachedPoster);
+    EXPECT_EQ(again->getPosterSlot(), 1);
+    closePoster(eating, again);
+    callsSoFar();
+    const std::vector<std::string> since(calls.begin() + long(callsBefore), calls.end());
+    EXPECT_FALSE(contains(since, "loadChartboost()"));
+    ASSERT_NE(shareAndGoHome(), nullptr);
+
+    for (const char* file : {"bannerFile.json", "moregame.json", "singlegame.json", "webPoster1.png"})
+        EXPECT_TRUE(std::filesystem::exists(writableDir + file)) << file;
+    EXPECT_EQ(store->getIntegerForKey(settings::kPosterTurnIndex), 2);
+    EXPECT_EQ(store->getIntegerForKey(settings::kLastPosterWas), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, GameFromLaunchTest, ::testing::ValuesIn(kRecipes),
