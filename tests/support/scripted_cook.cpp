@@ -73,11 +73,15 @@ const char* readinessName(Readiness r) {
 
 void launchScreen(float width, float height) {
     director()->setVisibleSize(bw::Size(width, height));
+    useScreenScales();
+    isAdActive = true;
+}
+
+void useScreenScales() {
     const DesignScales scales = designScalesFor(director()->getVisibleSize());
     GolbalscaleX = scales.x;
     GolbalscaleY = scales.y;
     GolbalScal = scales.min;
-    isAdActive = true;
 }
 
 bw::Rect worldBox(const bw::Node* node) {

@@ -154,6 +154,8 @@ private:
 // A screen of the size, as the launch leaves it: the director's visible
 // size, the scale globals and the banner switch on.
 void launchScreen(float width, float height);
+// The scale globals for the director's visible size, as the launch sets them.
+void useScreenScales();
 
 // The box of a node in world coordinates (its content rectangle through its
 // node-to-world transform).

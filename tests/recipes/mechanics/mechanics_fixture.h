@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "common/design_space.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/director/director.h"
 #include "engine/input/event_listener.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/scene.h"
 #include "support/game_test.h"
+#include "support/scripted_cook.h"
 #include "recipes/mechanics/mechanics_test_step.h"
 
 class MechanicsTest : public GameTest {
@@ -33,11 +33,7 @@ protected:
     }
 
     MechanicsTestStep* open(MechanicsTestStep::Builder build) {
-        // The scale globals, as the launch sets them.
-        const DesignScales scales = designScalesFor(bw::Director::getInstance()->getVisibleSize());
-        GolbalscaleX = scales.x;
-        GolbalscaleY = scales.y;
-        GolbalScal = scales.min;
+        cook::useScreenScales();
         MechanicsTestStep::builder() = std::move(build);
         step = openScene<MechanicsTestStep>();
         return step;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/globals.h"
-#include "common/design_space.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/scene.h"
@@ -17,6 +16,7 @@
 #include "recipes/omelette_sprout_roll/level2_1.h"
 #include "recipes/omelette_sprout_roll/level2_2.h"
 #include "support/game_test.h"
+#include "support/scripted_cook.h"
 
 namespace {
 
@@ -118,10 +118,7 @@ protected:
         GameTest::SetUp();
         // Taller than the design: scaleY > scaleX = scaleMin.
         setVisibleSize(720, 1280);
-        const DesignScales scales = designScalesFor(bw::Director::getInstance()->getVisibleSize());
-        GolbalscaleX = scales.x;
-        GolbalscaleY = scales.y;
-        GolbalScal = scales.min;
+        cook::useScreenScales();
     }
 
     void expectLayout(CookingStep& s, const LayoutRow* rows, std::size_t count) {
