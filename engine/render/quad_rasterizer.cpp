@@ -31,9 +31,22 @@ bool narrowToUnit(double k, double r, double& lo, double& hi) {
     return lo < hi;
 }
 
+// std::ceil and std::llround are library calls on the x86-64 baseline;
+// these are exact inside the clamped ranges.
+int ceilToInt(double v) {
+    const int t = int(v);
+    return t < v ? t + 1 : t;
+}
+
+std::int64_t roundToInt64(double v) {
+    const std::int64_t t = std::int64_t(v);
+    const double rest = v - double(t);
+    return rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t);
+}
+
 int firstPixelAtOrAfter(double centre) {
     if (std::isnan(centre)) return 0;
-    return int(std::ceil(std::clamp(centre - 0.5, -1e9, 1e9)));
+    return ceilToInt(std::clamp(centre - 0.5, -1e9, 1e9));
 }
 
 // The pixels [x0, x1) of row y whose centres fall inside the unit quad
@@ -73,7 +86,7 @@ void narrowPixels(double k, double r, double lo, double hi, int& x0, int& x1) {
 
 std::int32_t toFixed(double v) {
     if (std::isnan(v)) return 0;
-    return std::int32_t(std::llround(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
+    return std::int32_t(roundToInt64(std::clamp(v * kFixedOne, -2.1e9, 2.1e9)));
 }
 
 std::int32_t clampFixed(std::int64_t v) { return std::int32_t(std::clamp(v, std::int64_t(INT32_MIN), std::int64_t(INT32_MAX))); }

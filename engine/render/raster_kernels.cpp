@@ -124,10 +124,10 @@ inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t
 #endif
 }
 
-// The first i with a + d * i >= lo, for d > 0 (a double quotient, made
-// exact by a step either way: no 64-bit division in the row set-up).
+// The first i with a + d * i >= lo, for d > 0 (a truncated double quotient,
+// made exact by a step either way: no 64-bit division in the row set-up).
 inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, std::int64_t lo) {
-    std::int64_t i = std::int64_t(std::ceil(double(lo - a) / double(d)));
+    std::int64_t i = std::int64_t(double(lo - a) / double(d));
     while (a + d * i < lo) ++i;
     while (a + d * (i - 1) >= lo) --i;
     return i;
@@ -234,80 +234,161 @@ int fetchRowInterior(std::uint8_t* out, int count, const TexelSource& src, std::
 #if BW_RASTER_AVX2
 #define BW_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// The top or bottom texel pairs of four samples: pixels 0 1 | 2 3 as bytes.
-BW_AVX2 __m256i rowPairsAvx2(const std::uint8_t* base, const std::int32_t* offsets, std::ptrdiff_t row) {
-    const std::uint8_t* p = base + row;
-    const __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[0])),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[1])));
-    const __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[2])),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + offsets[3])));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+// What the eight-sample steps share for one span.
+struct EightSetup {
+    const std::uint8_t* base;
+    const std::uint8_t* bottom;  // base + stride - 8: the bottom pair's reads end at it
+    __m256i strides, order, round, tintLanes;
+    // Clamped steps: the box in 16.16 and its last pair's first texel.
+    __m256i minU, maxU, minV, maxV, lastX, lastY;
+    bool tinted;
+};
+
+BW_AVX2 EightSetup eightSetup(const TexelSource& src, const std::uint8_t* tint) {
+    EightSetup k;
+    k.base = src.pixels;
+    k.bottom = src.pixels + src.stride - 8;
+    k.strides = _mm256_set1_epi32(src.stride);
+    k.order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3,
+                               11, 7, 15);
+    k.round = _mm256_set1_epi32(1 << 13);
+    k.tinted = tint != nullptr;
+    k.tintLanes = tint ? _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3], tint[0],
+                                           tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3])
+                       : _mm256_setzero_si256();
+    k.minU = _mm256_set1_epi32(src.minX * 65536);
+    k.maxU = _mm256_set1_epi32(src.maxX * 65536);
+    k.minV = _mm256_set1_epi32(src.minY * 65536);
+    k.maxV = _mm256_set1_epi32(src.maxY * 65536);
+    k.lastX = _mm256_set1_epi32(src.maxX - 1);
+    k.lastY = _mm256_set1_epi32(src.maxY - 1);
+    return k;
 }
 
-// Both passes for two samples (one per 128-bit lane), as sampleInterior.
-BW_AVX2 __m256i twoSamplesAvx2(__m256i t, __m256i b, __m256i wy, __m256i wx) {
-    const __m256i column = _mm256_add_epi16(_mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), wy));
-    const __m256i pairs = _mm256_unpacklo_epi16(column, _mm256_srli_si256(column, 8));
-    const __m256i sum = _mm256_madd_epi16(pairs, wx);
-    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
+// Whether the clamped steps can take this box: two texels each way (a pair
+// to read), positions and offsets inside 32 bits.
+bool eightClampable(const TexelSource& src) {
+    return src.maxX > src.minX && src.maxY > src.minY && src.maxX < 32767 && src.maxY < 32767 &&
+           std::int64_t(src.stride) * (src.maxY + 1) < (std::int64_t(1) << 31);
 }
 
-// Four samples as 16-bit channels, pixels 0 1 | 2 3, tinted when asked.
-BW_AVX2 __m256i fourAvx2(const std::uint8_t* base, const std::int32_t* offsets, std::ptrdiff_t rowBytes, __m256i wy,
-                         __m256i wx, __m256i evenIdx, __m256i oddIdx, const std::uint8_t* tint, __m256i tintLanes) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i top = rowPairsAvx2(base, offsets, 0), bottom = rowPairsAvx2(base, offsets, rowBytes);
-    const __m256i even = twoSamplesAvx2(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
-                                        _mm256_permutevar8x32_epi32(wy, evenIdx), _mm256_permutevar8x32_epi32(wx, evenIdx));
-    const __m256i odd = twoSamplesAvx2(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero),
-                                       _mm256_permutevar8x32_epi32(wy, oddIdx), _mm256_permutevar8x32_epi32(wx, oddIdx));
-    __m256i px = _mm256_packs_epi32(even, odd);
-    if (tint) {
-        px = _mm256_add_epi16(_mm256_mullo_epi16(px, tintLanes), _mm256_set1_epi16(128));
-        px = _mm256_srli_epi16(_mm256_add_epi16(px, _mm256_srli_epi16(px, 8)), 8);
+// One sample's 2 x 2 footprint per 128-bit lane, blended vertically: the top
+// pair is read from its first byte, the bottom one up to its last, so both
+// reads stay inside the texture (there is a row below the top one and a row
+// above the bottom one). Lanes after the shuffle: top left, bottom left, top
+// right, bottom right for each channel; the weights (fy - 128, -fy) fit
+// signed bytes, so the 16-bit sums are minus the column values of
+// sampleInterior, left and right channels side by side. The madd with
+// (128 - fx, fx) gives minus the sum of the four weighted texels.
+BW_AVX2 __m256i sampleGroupAvx2(const EightSetup& k, std::uint32_t lane0, std::uint32_t lane1, __m256i wy, __m256i wx) {
+    const __m256i top = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k.base + lane0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.base + lane1)), 1);
+    const __m256i bottom = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k.bottom + lane0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.bottom + lane1)), 1);
+    const __m256i column = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_blend_epi32(top, bottom, 0xCC), k.order), wy);
+    return _mm256_srli_epi32(_mm256_sub_epi32(k.round, _mm256_madd_epi16(column, wx)), 14);
+}
+
+// Eight samples at the positions us, vs (16.16, texel centres at integers)
+// as bytes in pixel order: the same sums as sampleInterior and
+// fetchClamped. Lane 0 of group g holds pixel g, lane 1 pixel g + 4, so the
+// packs end in pixel order. Clamped, a position is first clamped to the box:
+// past the last texel it takes the last pair with weights 0 and 128, which
+// sums what the clamped texel indices do.
+template <bool kClamped>
+BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
+    __m256i x0, y0, fx, fy, wy;
+    if (kClamped) {
+        us = _mm256_min_epi32(_mm256_max_epi32(us, k.minU), k.maxU);
+        vs = _mm256_min_epi32(_mm256_max_epi32(vs, k.minV), k.maxV);
+        x0 = _mm256_min_epi32(_mm256_srai_epi32(us, 16), k.lastX);
+        y0 = _mm256_min_epi32(_mm256_srai_epi32(vs, 16), k.lastY);
+        fx = _mm256_srli_epi32(_mm256_sub_epi32(us, _mm256_slli_epi32(x0, 16)), 9);  // 0 .. 128
+        fy = _mm256_srli_epi32(_mm256_sub_epi32(vs, _mm256_slli_epi32(y0, 16)), 9);
+        // Bytes (fy - 128, -fy) twice, for fy up to 128: fy ^ 128 - fy * 256.
+        const __m256i twice = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+        wy = _mm256_sub_epi16(_mm256_xor_si256(twice, _mm256_set1_epi16(128)), _mm256_slli_epi16(twice, 8));
+    } else {
+        const __m256i low7 = _mm256_set1_epi32(0x7f);
+        x0 = _mm256_srai_epi32(us, 16);
+        y0 = _mm256_srai_epi32(vs, 16);
+        fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
+        fy = _mm256_and_si256(_mm256_srli_epi32(vs, 9), low7);
+        // Bytes (fy - 128, -fy) twice: 128 - 255 * fy in each half.
+        wy = _mm256_sub_epi16(_mm256_set1_epi16(128), _mm256_mullo_epi32(fy, _mm256_set1_epi32(0x00FF00FF)));
     }
-    return px;
+    // Offsets are below 2^31 (eightClampable), unsigned so they widen for free.
+    alignas(32) std::uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y0, k.strides), _mm256_slli_epi32(x0, 2)));
+    // 16-bit 128 - fx below fx.
+    const __m256i wx = _mm256_add_epi32(_mm256_mullo_epi32(fx, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(128));
+    const __m256i s0 = sampleGroupAvx2(k, at[0], at[4], _mm256_shuffle_epi32(wy, 0x00), _mm256_shuffle_epi32(wx, 0x00));
+    const __m256i s1 = sampleGroupAvx2(k, at[1], at[5], _mm256_shuffle_epi32(wy, 0x55), _mm256_shuffle_epi32(wx, 0x55));
+    const __m256i s2 = sampleGroupAvx2(k, at[2], at[6], _mm256_shuffle_epi32(wy, 0xAA), _mm256_shuffle_epi32(wx, 0xAA));
+    const __m256i s3 = sampleGroupAvx2(k, at[3], at[7], _mm256_shuffle_epi32(wy, 0xFF), _mm256_shuffle_epi32(wx, 0xFF));
+    __m256i first = _mm256_packs_epi32(s0, s1), second = _mm256_packs_epi32(s2, s3);
+    if (k.tinted) {
+        // Rounded x / 255 as (x + 128) * 257 >> 16, the same as div255.
+        const __m256i half = _mm256_set1_epi16(128), by257 = _mm256_set1_epi16(257);
+        first = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(first, k.tintLanes), half), by257);
+        second = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(second, k.tintLanes), half), by257);
+    }
+    return _mm256_packus_epi16(first, second);
 }
 
-// Eight interior samples a step; the same sums as sampleInterior, two pixels
-// to a register. Returns how many pixels it drew (a multiple of eight).
-__attribute__((target("avx2"))) int fetchInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
-                                                      std::int32_t u, std::int32_t v, std::int32_t du,
-                                                      std::int32_t dv, const std::uint8_t* tint) {
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stride = _mm256_set1_epi32(src.stride);
-    const __m256i low7 = _mm256_set1_epi32(0x7f);
-    const __m256i full = _mm256_set1_epi32(128);
-    const __m256i evenA = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), oddA = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    const __m256i evenB = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), oddB = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
-    const __m256i tintLanes = tint ? _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3],
-                                                       tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3])
-                                   : _mm256_setzero_si256();
-    const std::uint8_t* base = src.pixels;
-    const std::ptrdiff_t rowBytes = src.stride;
-    alignas(32) std::int32_t offsets[8];
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(std::int64_t(u) + std::int64_t(du) * i)),
-                                            _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
-        const __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(std::int64_t(v) + std::int64_t(dv) * i)),
-                                            _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), stride),
-                                                _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vs, 9), low7);
-        // Per pixel: fy in both halves of its 32-bit lane; 128 - fx below fx.
-        const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-        const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
+// Pixel positions start + i * step for i = 0 .. 7 (wrapping, as stepped).
+BW_AVX2 __m256i stepsAvx2(std::uint32_t start, std::int32_t step) {
+    return _mm256_add_epi32(_mm256_set1_epi32(int(start)),
+                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
+}
 
-        const __m256i first = fourAvx2(base, offsets, rowBytes, wy, wx, evenA, oddA, tint, tintLanes);
-        const __m256i second = fourAvx2(base, offsets + 4, rowBytes, wy, wx, evenB, oddB, tint, tintLanes);
-        // Bytes: 0 1 4 5 | 2 3 6 7, put in order.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), packed);
+// Samples [from, to) eight a step, clamped or not, the last step cut short.
+template <bool kClamped>
+BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int from, int to, std::int32_t u, std::int32_t v,
+                            std::int32_t du, std::int32_t dv) {
+    __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(from), du);
+    __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(from), dv);
+    const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(du) * 8u)), dv8 = _mm256_set1_epi32(int(std::uint32_t(dv) * 8u));
+    int i = from;
+    for (; i + 8 <= to; i += 8, us = _mm256_add_epi32(us, du8), vs = _mm256_add_epi32(vs, dv8))
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), eightSamplesAvx2<kClamped>(k, us, vs));
+    if (i < to) {
+        alignas(32) std::uint8_t last[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(last), eightSamplesAvx2<kClamped>(k, us, vs));
+        std::memcpy(out + i * 4, last, std::size_t(to - i) * 4);
     }
-    return i;
+}
+
+__attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
+                                                         std::int32_t u, std::int32_t v, std::int32_t du,
+                                                         const std::uint8_t* tint);
+
+// A whole span whose pixels [begin, end) need no clamping (see
+// eightClampable): the first step clamped when the span starts outside the
+// run, then unclamped steps, then clamped ones to the end.
+__attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
+                                                   const TexelSource& src, std::int32_t u, std::int32_t v,
+                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
+    const EightSetup k = eightSetup(src, tint);
+    const int head = begin == 0 ? 0 : std::min(count, (begin + 7) & ~7);
+    eightStepsAvx2<true>(k, out, 0, head, u, v, du, dv);
+    int i = head;
+    if (end - head >= 8) {
+        int done = 0;
+        if (dv == 0) {
+            // Inside the run every position is exact in 32 bits.
+            const std::int32_t iu = std::int32_t(std::int64_t(u) + std::int64_t(du) * head);
+            done = std::max(fetchRowInteriorAvx2(out + head * 4, end - head, src, iu, v, du, tint), 0);
+        }
+        if (done == 0) {
+            done = (end - head) & ~7;
+            eightStepsAvx2<false>(k, out, head, head + done, u, v, du, dv);
+        }
+        i += done;
+    }
+    eightStepsAvx2<true>(k, out, i, count, u, v, du, dv);
 }
 
 // fetchRowInterior eight samples a step, with the columns blended four at a
@@ -391,59 +472,76 @@ bool haveAvx2() {
 bool widePathsEnabled = true;
 
 #if BW_RASTER_AVX2
-// Premultiplied over of eight pixels: the source as 16-bit lanes (pixels
-// 0 1 4 5 and 2 3 6 7, as unpacked), the target as bytes; rounded as div255.
-BW_AVX2 __m256i overEightAvx2(__m256i sLo, __m256i sHi, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
-    const __m256i aLo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF));
-    const __m256i aHi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF));
-    __m256i dLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), half);
-    __m256i dHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), half);
-    dLo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dLo, _mm256_srli_epi16(dLo, 8)), 8), sLo);
-    dHi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(dHi, _mm256_srli_epi16(dHi, 8)), 8), sHi);
-    return _mm256_packus_epi16(dLo, dHi);
+// Premultiplied over of eight pixels as bytes: the target times 255 - source
+// alpha, rounded as div255 ((x + 128) * 257 >> 16), plus the source,
+// saturated as the baseline's pack does.
+BW_AVX2 __m256i overBytesAvx2(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), by257 = _mm256_set1_epi16(257);
+    // 255 - alpha of each pixel in its four 16-bit lanes, as unpacked.
+    const __m256i lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7,
+                                        -1, 7, -1, 7, -1, 7, -1);
+    const __m256i hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11, -1, 11,
+                                        -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi8(-1));
+    const __m256i dLo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inverse, lo));
+    const __m256i dHi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inverse, hi));
+    const __m256i kept = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(dLo, half), by257),
+                                             _mm256_mulhi_epu16(_mm256_add_epi16(dHi, half), by257));
+    return _mm256_adds_epu8(kept, s);
 }
 
-// modulate then blendOver, eight pixels a step; returns how many it did.
-__attribute__((target("avx2"))) int blendOverTintedAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
-                                                        const std::uint8_t m[4]) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi16(128);
+// Each channel times m[c] / 255, rounded as div255.
+BW_AVX2 __m256i modulateBytesAvx2(__m256i p, __m256i mul) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), by257 = _mm256_set1_epi16(257);
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), mul), half), by257);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), mul), half), by257);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+BW_AVX2 __m256i loadEight(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+BW_AVX2 void storeEight(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Runs `eight(src, dst) -> result` over the span, eight pixels a step. The
+// last eight pixels are worked out first from the target as it was and
+// stored last over the steps before (the overlap gets the same values);
+// spans under eight go through a masked load and a short copy back.
+template <typename Eight>
+BW_AVX2 void overSpanAvx2(std::uint8_t* dst, const std::uint8_t* src, int count, Eight eight) {
+    if (count < 8) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), mask);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+        alignas(32) std::uint8_t result[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(result), eight(s, d));
+        std::memcpy(dst, result, std::size_t(count) * 4);
+        return;
+    }
+    const int lastAt = (count - 8) * 4;
+    const __m256i last = eight(loadEight(src + lastAt), loadEight(dst + lastAt));
+    for (int i = 0; i + 8 < count; i += 8) storeEight(dst + i * 4, eight(loadEight(src + i * 4), loadEight(dst + i * 4)));
+    storeEight(dst + lastAt, last);
+}
+
+// blendOver of a whole span, skipping the steps where the source is all
+// transparent or all opaque (the same pixels as the sums).
+__attribute__((target("avx2"))) void blendOverAvx2(std::uint8_t* dst, const std::uint8_t* src, int count) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    overSpanAvx2(dst, src, count, [alpha](__m256i s, __m256i d) __attribute__((target("avx2"), always_inline)) {
+        if (_mm256_testz_si256(s, s)) return d;
+        if (_mm256_testz_si256(_mm256_xor_si256(s, alpha), alpha)) return s;
+        return overBytesAvx2(s, d);
+    });
+}
+
+// modulate then blendOver of a whole span.
+__attribute__((target("avx2"))) void blendOverTintedAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
+                                                         const std::uint8_t m[4]) {
     const __m256i mul = _mm256_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0],
                                           m[1], m[2], m[3]);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-        if (_mm256_testz_si256(p, p)) continue;
-        __m256i sLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), mul), half);
-        __m256i sHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), mul), half);
-        sLo = _mm256_srli_epi16(_mm256_add_epi16(sLo, _mm256_srli_epi16(sLo, 8)), 8);
-        sHi = _mm256_srli_epi16(_mm256_add_epi16(sHi, _mm256_srli_epi16(sHi, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
-                            overEightAvx2(sLo, sHi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4))));
-    }
-    return i;
-}
-#endif
-
-#if BW_RASTER_AVX2
-// blendOver eight pixels a step; returns how many it blended.
-__attribute__((target("avx2"))) int blendOverAvx2(std::uint8_t* dst, const std::uint8_t* src, int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), s);
-            continue;
-        }
-        if (_mm256_testz_si256(s, s)) continue;
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
-                            overEightAvx2(sLo, sHi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4))));
-    }
-    return i;
+    overSpanAvx2(dst, src, count, [mul](__m256i s, __m256i d) __attribute__((target("avx2"), always_inline)) {
+        if (_mm256_testz_si256(s, s)) return d;
+        return overBytesAvx2(modulateBytesAvx2(s, mul), d);
+    });
 }
 #endif
 }  // namespace
@@ -462,6 +560,12 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
     else ++last;
     const int begin = int(first), end = int(last);
 
+#if BW_RASTER_AVX2
+    if (widePathsEnabled && haveAvx2() && eightClampable(src)) {
+        fetchSpanAvx2(out, count, begin, end, src, u, v, du, dv, tint);
+        return;
+    }
+#endif
     auto clamped = [&](int from, int to) {
         std::uint32_t cu = std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(from);
         std::uint32_t cv = std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(from);
@@ -478,32 +582,8 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
         const __m128i tintLanes =
             tint ? _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]) : _mm_setzero_si128();
         int i = begin;
-        bool wide = false;
-#if BW_RASTER_AVX2
-        wide = widePathsEnabled && haveAvx2();
-        if (wide && dv == 0 && end - begin >= 8) {
-            const int done = fetchRowInteriorAvx2(out + begin * 4, end - begin, src, iu, iv, du, tint);
-            if (done != 0) {
-                // The last few of the run on the baseline row path.
-                const int did = std::max(done, 0);
-                i += did;
-                iu = std::int32_t(std::int64_t(iu) + std::int64_t(du) * did);
-                if (i < end) i += fetchRowInterior(out + i * 4, end - i, src, iu, iv, du, tint, tintLanes, true);
-            }
-        }
-#endif
-        if (!wide && dv == 0 && end - begin >= 8)
+        if (dv == 0 && end - begin >= 8)
             i += fetchRowInterior(out + begin * 4, end - begin, src, iu, iv, du, tint, tintLanes, false);
-#if BW_RASTER_AVX2
-        if (i == begin && wide) {
-            const int done = fetchInteriorAvx2(out + begin * 4, end - begin, src, iu, iv, du, dv, tint);
-            i += done;
-            if (i < end) {
-                iu = std::int32_t(std::int64_t(iu) + std::int64_t(du) * done);
-                iv = std::int32_t(std::int64_t(iv) + std::int64_t(dv) * done);
-            }
-        }
-#endif
         for (; i + 4 <= end; i += 4) {
             const __m128i s0 = sampleInterior(src, iu, iv);
             const __m128i s1 = sampleInterior(src, iu + du, iv + dv);
@@ -554,7 +634,10 @@ void fill(std::uint8_t* out, int count, std::uint32_t pixel) {
 void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count) {
     int i = 0;
 #if BW_RASTER_AVX2
-    if (widePathsEnabled && haveAvx2()) i = blendOverAvx2(dst, src, count);
+    if (widePathsEnabled && haveAvx2()) {
+        blendOverAvx2(dst, src, count);
+        return;
+    }
 #endif
 #if BW_RASTER_SSE2
     const __m128i zero = _mm_setzero_si128();
@@ -585,12 +668,14 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src, int count) {
 }
 
 void blendOverTinted(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t m[4]) {
-    int i = 0;
 #if BW_RASTER_AVX2
-    if (widePathsEnabled && haveAvx2()) i = blendOverTintedAvx2(dst, src, count, m);
+    if (widePathsEnabled && haveAvx2()) {
+        blendOverTintedAvx2(dst, src, count, m);
+        return;
+    }
 #endif
     alignas(16) std::uint8_t buffer[kChunk * 4];
-    for (; i < count; i += kChunk) {
+    for (int i = 0; i < count; i += kChunk) {
         const int n = std::min(kChunk, count - i);
         std::memcpy(buffer, src + i * 4, std::size_t(n) * 4);
         modulate(buffer, n, m);
