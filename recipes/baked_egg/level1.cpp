@@ -8,6 +8,7 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/voice_table.h"
 
 namespace {
@@ -38,11 +39,7 @@ constexpr int kOilDarkening = 30;
 }  // namespace
 
 StepSetup Level1::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
-    s.yOffsetFactor = 444.111725f;
+    StepSetup s = stoveSideSetup();
     s.choiseLevel = 1;
     s.banner = BannerCall::kShow;
     return s;

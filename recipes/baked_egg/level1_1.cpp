@@ -8,6 +8,7 @@
 #include "recipes/mechanics/egg_crack.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/spoon_transfer.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 #include "recipes/mechanics/voice_table.h"
 
@@ -63,10 +64,7 @@ bw::Sprite* addLocal(bw::Node* parent, const std::string& image, const bw::Vec2&
 }  // namespace
 
 StepSetup Level1_1::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg2.png";
-    s.table = "scene_bg1.png";
-    s.tableHeight = 328.302338f;
+    StepSetup s = ovenSideSetup();
     s.yOffsetFactor = 400;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;

@@ -7,6 +7,7 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 #include "recipes/mechanics/voice_table.h"
 
@@ -41,11 +42,7 @@ constexpr DesignRect kBowlDropZone = rectS(243.231674f, 400.184021f, 100, 100);
 }  // namespace
 
 StepSetup Level5::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
-    s.yOffsetFactor = 444.111725f;
+    StepSetup s = stoveSideSetup();
     s.choiseLevel = 5;
     s.banner = BannerCall::kShow;
     return s;

@@ -8,6 +8,7 @@
 #include "engine/actions/move.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/knife_cut.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 
 namespace {
@@ -180,10 +181,7 @@ private:
 };
 
 StepSetup Level5_1::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
+    StepSetup s = stoveSideSetup();
     s.yOffsetFactor = 400;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;

@@ -13,6 +13,7 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/knife_cut.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 
 namespace {
@@ -251,10 +252,7 @@ private:
 };
 
 StepSetup Level5_2::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = 444.111725f;
+    StepSetup s = stoveSideSetup();
     s.yOffsetFactor = 783;
     s.banner = BannerCall::kHide;
     s.interstitial = InterstitialCall::kFirst;

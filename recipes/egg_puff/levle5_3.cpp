@@ -2,13 +2,10 @@
 
 #include "common/screen_manager.h"
 #include "recipes/mechanics/oven.h"
+#include "recipes/mechanics/step_setups.h"
 
 StepSetup Levle5_3::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg2.png";
-    s.table = "scene_bg1.png";
-    s.tableHeight = 328.302338f;
-    s.yOffsetFactor = 328.302338f;
+    StepSetup s = ovenSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;
     return s;

@@ -4,10 +4,10 @@
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "common/sprite_helpers.h"
-#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/scene/sprite.h"
 #include "recipes/honey_chilli_egg/egg_plating.h"
 #include "recipes/mechanics/knife_cut.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 
 namespace {
@@ -16,7 +16,7 @@ const bw::Vec2 kPieceAt[] = {{177.5f, 225}, {187.5f, 150}, {166.5f, 81}, {79.5f,
 }  // namespace
 
 StepSetup Level3::stepSetup() const {
-    StepSetup s = honeyChilliStepSetup();
+    StepSetup s = stoveSideSetup();
     s.choiseLevel = 3;
     s.banner = BannerCall::kHide;
     return s;

@@ -4,13 +4,13 @@
 #include "common/screen_manager.h"
 #include "common/sound_helpers.h"
 #include "common/sprite_helpers.h"
-#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/actions/jump.h"
 #include "engine/actions/repeat.h"
 #include "engine/scene/sprite.h"
 #include "recipes/honey_chilli_egg/batter_dip.h"
 #include "recipes/honey_chilli_egg/spatula_lift.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
 
@@ -28,7 +28,7 @@ bw::Vec2 centreOf(const bw::Node* node) {
 }  // namespace
 
 StepSetup Level3_1::stepSetup() const {
-    StepSetup s = honeyChilliStepSetup();
+    StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;
     return s;

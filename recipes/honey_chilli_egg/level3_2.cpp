@@ -3,7 +3,6 @@
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
 #include "common/sprite_helpers.h"
-#include "recipes/honey_chilli_egg/honey_chilli_setup.h"
 #include "engine/actions/move.h"
 #include "engine/actions/rotate.h"
 #include "engine/actions/spawn.h"
@@ -11,6 +10,7 @@
 #include "recipes/honey_chilli_egg/sauce_spoons.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
 
@@ -74,7 +74,7 @@ ItemDef tipFromFirstMove(const TipRow& row, bw::Node* praiseSpot, bw::Sprite* pa
 }  // namespace
 
 StepSetup Level3_2::stepSetup() const {
-    StepSetup s = honeyChilliStepSetup();
+    StepSetup s = stoveSideSetup();
     s.handZOrder = 30;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;

@@ -10,11 +10,10 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/voice_table.h"
 
 namespace {
-
-constexpr float kTableK = 444.111725f;
 
 const TipRow kOnion{"CT_bowl2_onion.png", "Levle2_2cf_onion_p.png", 20, "CT_bowl2.png"};
 const TipRow kChoppedChilli{"CT_bowl_chopped_chilli.png", "capcicum1particla.png", 20, "CT_bowl2.png"};
@@ -55,11 +54,7 @@ ItemDef itemOf(const std::string& image) {
 }  // namespace
 
 StepSetup Level6::stepSetup() const {
-    StepSetup s;
-    s.background = "scene_bg3.png";
-    s.table = "scene_bg4.png";
-    s.tableHeight = kTableK;
-    s.yOffsetFactor = kTableK;
+    StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.choiseLevel = 6;
     return s;

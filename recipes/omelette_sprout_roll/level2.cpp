@@ -1,12 +1,13 @@
 #include "recipes/omelette_sprout_roll/level2.h"
 
 #include "common/screen_manager.h"
-#include "recipes/omelette_sprout_roll/omelette_setup.h"
 #include "engine/particles/particle_system_quad.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
+#include "recipes/mechanics/voice_table.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ const char* const kVoices[] = {"add oil in pan.mp3",    "add garlic.mp3",      "
 }  // namespace
 
 StepSetup Level2::stepSetup() const {
-    StepSetup s = omeletteStepSetup(BannerCall::kShow, InterstitialCall::kNone);
+    StepSetup s = stoveSideSetup();
     s.choiseLevel = 2;
+    s.banner = BannerCall::kShow;
     return s;
 }
 

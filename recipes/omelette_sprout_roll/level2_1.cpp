@@ -2,13 +2,13 @@
 
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
-#include "recipes/omelette_sprout_roll/omelette_setup.h"
 #include "common/sound_helpers.h"
 #include "common/sprite_helpers.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/egg_crack.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/timeline.h"
 
 namespace {
@@ -29,7 +29,10 @@ const DishEggRow kDishEggs[] = {{{138.5f, 88.5f}}, {{117.5f, 152.5f}}, {{68.5f, 
 }  // namespace
 
 StepSetup Level2_1::stepSetup() const {
-    return omeletteStepSetup(BannerCall::kShow, InterstitialCall::kSecond);
+    StepSetup s = stoveSideSetup();
+    s.banner = BannerCall::kShow;
+    s.interstitial = InterstitialCall::kSecond;
+    return s;
 }
 
 const char* Level2_1::vocalClip(int number) const { return number == kWhiskVoice ? "mix it well.mp3" : nullptr; }

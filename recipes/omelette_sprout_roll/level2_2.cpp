@@ -2,7 +2,6 @@
 
 #include "common/motion_helpers.h"
 #include "common/screen_manager.h"
-#include "recipes/omelette_sprout_roll/omelette_setup.h"
 #include "common/sprite_helpers.h"
 #include "engine/actions/fade.h"
 #include "engine/actions/jump.h"
@@ -12,8 +11,10 @@
 #include "recipes/mechanics/ingredient_queue.h"
 #include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/spoon_transfer.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
+#include "recipes/mechanics/voice_table.h"
 #include "recipes/omelette_sprout_roll/omelette_roll.h"
 
 namespace {
@@ -40,7 +41,10 @@ bw::RepeatForever* simmerBob() { return bw::RepeatForever::create(bw::JumpBy::cr
 }  // namespace
 
 StepSetup Level2_2::stepSetup() const {
-    return omeletteStepSetup(BannerCall::kShow, InterstitialCall::kFirst);
+    StepSetup s = stoveSideSetup();
+    s.banner = BannerCall::kShow;
+    s.interstitial = InterstitialCall::kFirst;
+    return s;
 }
 
 const char* Level2_2::vocalClip(int number) const {

@@ -11,6 +11,7 @@
 #include "recipes/mechanics/knife_cut.h"
 #include "recipes/mechanics/oven.h"
 #include "recipes/mechanics/spoon_transfer.h"
+#include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
 
 class MechanicsTestStep : public CookingStep {
@@ -24,14 +25,7 @@ public:
         static StepSetup setup;
         return setup;
     }
-    static StepSetup bakedEggSetup() {
-        StepSetup s;
-        s.background = "scene_bg3.png";
-        s.table = "scene_bg4.png";
-        s.tableHeight = 444.111725f;
-        s.yOffsetFactor = 444.111725f;
-        return s;
-    }
+    static StepSetup bakedEggSetup() { return stoveSideSetup(); }
     static bw::Scene* createScene() { return createSceneWith<MechanicsTestStep>(); }
 
     MechanicsTestStep() = default;
