@@ -8,6 +8,7 @@
 
 #include "engine/render/draw_command.h"
 #include "engine/render/texture.h"
+#include "engine/render/upright_rows.h"
 
 namespace bw {
 namespace raster {
@@ -182,10 +183,14 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
             x0 = from;
             x1 = to;
         }
+        // A copy's samples are its result: they go straight to the target.
+        const bool direct = c.kind == BlendKind::kCopy;
         for (int x = x0; x < x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x);
-            fetchBilinear(buffer, n, src, fu, fv, c.du, c.dv, tint);
-            blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
+            std::uint8_t* out = direct ? dst + x * 4 : buffer;
+            if (c.dv == 0) fetchUprightRow(out, n, src, fu, fv, c.du, tint);
+            else fetchBilinear(out, n, src, fu, fv, c.du, c.dv, tint);
+            if (!direct) blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * n);
             fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * n);
         }

@@ -548,6 +548,14 @@ __attribute__((target("avx2"))) void blendOverTintedAvx2(std::uint8_t* dst, cons
 
 void enableWidePaths(bool enabled) { widePathsEnabled = enabled; }
 
+bool wideRasterPaths() {
+#if BW_RASTER_AVX2
+    return widePathsEnabled && haveAvx2();
+#else
+    return false;
+#endif
+}
+
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
     if (count <= 0) return;

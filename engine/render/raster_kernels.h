@@ -13,6 +13,8 @@ namespace raster {
 // Wider instruction sets picked at run time (AVX2) give the same pixels as
 // the baseline; tests turn them off to compare.
 void enableWidePaths(bool enabled);
+// Whether they are on and the processor has them.
+bool wideRasterPaths();
 
 // Spans are processed in chunks of this many pixels through a local buffer.
 constexpr int kChunk = 256;

@@ -1,0 +1,225 @@
+#include "engine/render/upright_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define BW_UPRIGHT_SSE2 1
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BW_UPRIGHT_AVX2 1
+#endif
+
+namespace bw {
+namespace raster {
+namespace {
+
+constexpr std::int32_t kOneTexel = 1 << 16;
+
+bool uprightPaths = true;
+
+inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Samples i = 0, 1, ... of a row whose left texels are a[i] (upper row) and
+// b[i] (lower row), all with the weights fx and fy (0..127).
+struct UnitRun {
+    const std::uint8_t* a;
+    const std::uint8_t* b;
+    int fx, fy;
+    const std::uint8_t* tint;
+};
+
+inline unsigned div255(unsigned x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// One sample: the sums of fetchBilinear (7-bit weights, rounded at 2^14).
+void unitPixels(std::uint8_t* out, const UnitRun& run, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        const std::uint8_t* a = run.a + i * 4;
+        const std::uint8_t* b = run.b + i * 4;
+        for (int c = 0; c < 4; ++c) {
+            const int left = a[c] * (128 - run.fy) + b[c] * run.fy;
+            const int right = a[c + 4] * (128 - run.fy) + b[c + 4] * run.fy;
+            unsigned px = unsigned(left * (128 - run.fx) + right * run.fx + (1 << 13)) >> 14;
+            if (run.tint) px = div255(px * run.tint[c]);
+            out[i * 4 + c] = std::uint8_t(px);
+        }
+    }
+}
+
+#if BW_UPRIGHT_SSE2
+// Texel channels blended vertically, times 128 (fits 16 bits).
+inline __m128i columnsOf(__m128i top, __m128i bottom, __m128i fy) {
+    return _mm_add_epi16(_mm_slli_epi16(top, 7), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy));
+}
+
+inline __m128i tintOf(__m128i px, __m128i lanes) {
+    px = _mm_add_epi16(_mm_mullo_epi16(px, lanes), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(px, _mm_srli_epi16(px, 8)), 8);
+}
+
+// Two pixels from their left and right columns (lanes 0-3 and 4-7).
+inline __m128i horizontalTwo(__m128i left, __m128i right, __m128i weights) {
+    const __m128i round = _mm_set1_epi32(1 << 13);
+    const __m128i p0 = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), weights), round), 14);
+    const __m128i p1 = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(left, right), weights), round), 14);
+    return _mm_packs_epi32(p0, p1);
+}
+
+// Four samples a step; returns how many it did.
+int unitRowSse2(std::uint8_t* out, const UnitRun& run, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fy = _mm_set1_epi16(short(run.fy));
+    const __m128i weights = _mm_set1_epi32((run.fx << 16) | (128 - run.fx));
+    const std::uint8_t* t = run.tint;
+    const __m128i lanes = t ? _mm_setr_epi16(t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3]) : zero;
+    auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::uint8_t* a = run.a + i * 4;
+        const std::uint8_t* b = run.b + i * 4;
+        const __m128i aL = load(a), bL = load(b);
+        __m128i lo, hi;
+        if (run.fx == 0) {
+            // (column * 128 + 2^13) >> 14 is (column + 64) >> 7.
+            const __m128i r = _mm_set1_epi16(64);
+            lo = _mm_srli_epi16(_mm_add_epi16(columnsOf(_mm_unpacklo_epi8(aL, zero), _mm_unpacklo_epi8(bL, zero), fy), r), 7);
+            hi = _mm_srli_epi16(_mm_add_epi16(columnsOf(_mm_unpackhi_epi8(aL, zero), _mm_unpackhi_epi8(bL, zero), fy), r), 7);
+        } else {
+            const __m128i aR = load(a + 4), bR = load(b + 4);
+            lo = horizontalTwo(columnsOf(_mm_unpacklo_epi8(aL, zero), _mm_unpacklo_epi8(bL, zero), fy),
+                               columnsOf(_mm_unpacklo_epi8(aR, zero), _mm_unpacklo_epi8(bR, zero), fy), weights);
+            hi = horizontalTwo(columnsOf(_mm_unpackhi_epi8(aL, zero), _mm_unpackhi_epi8(bL, zero), fy),
+                               columnsOf(_mm_unpackhi_epi8(aR, zero), _mm_unpackhi_epi8(bR, zero), fy), weights);
+        }
+        if (t) {
+            lo = tintOf(lo, lanes);
+            hi = tintOf(hi, lanes);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+#if BW_UPRIGHT_AVX2
+#define BW_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+BW_AVX2_INLINE __m256i loadAvx2(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Texel channels blended vertically, times 128: the low or high halves of
+// each lane's upper (a) and lower (b) texels. maddubs takes the weights as
+// signed bytes, which holds 128 - fy only for fy > 0; with fy == 0 the upper
+// row is shifted instead.
+BW_AVX2_INLINE __m256i columnsAvx2(__m256i a, __m256i b, bool high, int fy, __m256i byteWeights) {
+    const __m256i zero = _mm256_setzero_si256();
+    if (fy == 0) return _mm256_slli_epi16(high ? _mm256_unpackhi_epi8(a, zero) : _mm256_unpacklo_epi8(a, zero), 7);
+    return _mm256_maddubs_epi16(high ? _mm256_unpackhi_epi8(a, b) : _mm256_unpacklo_epi8(a, b), byteWeights);
+}
+
+BW_AVX2_INLINE __m256i horizontalAvx2(__m256i left, __m256i right, __m256i weights) {
+    const __m256i round = _mm256_set1_epi32(1 << 13);
+    const __m256i p0 =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), weights), round), 14);
+    const __m256i p1 =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), weights), round), 14);
+    return _mm256_packs_epi32(p0, p1);
+}
+
+BW_AVX2_INLINE __m256i tintAvx2(__m256i px, __m256i lanes) {
+    px = _mm256_add_epi16(_mm256_mullo_epi16(px, lanes), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(px, _mm256_srli_epi16(px, 8)), 8);
+}
+
+// Eight samples a step (pixels 0 1 | 4 5 from the low unpacks, 2 3 | 6 7
+// from the high ones, which packus puts back in order); the same sums.
+__attribute__((target("avx2"))) int unitRowAvx2(std::uint8_t* out, const UnitRun& run, int count) {
+    const int fy = run.fy;
+    const __m256i byteWeights = _mm256_set1_epi16(short((fy << 8) | ((128 - fy) & 0xff)));
+    const __m256i weights = _mm256_set1_epi32((run.fx << 16) | (128 - run.fx));
+    const __m256i r = _mm256_set1_epi16(64);
+    const std::uint8_t* t = run.tint;
+    const __m256i lanes = t ? _mm256_setr_epi16(t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], t[0],
+                                                t[1], t[2], t[3])
+                            : _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const std::uint8_t* a = run.a + i * 4;
+        const std::uint8_t* b = run.b + i * 4;
+        const __m256i aL = loadAvx2(a), bL = loadAvx2(b);
+        __m256i lo, hi;
+        if (run.fx == 0) {
+            lo = _mm256_srli_epi16(_mm256_add_epi16(columnsAvx2(aL, bL, false, fy, byteWeights), r), 7);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(columnsAvx2(aL, bL, true, fy, byteWeights), r), 7);
+        } else {
+            const __m256i aR = loadAvx2(a + 4), bR = loadAvx2(b + 4);
+            lo = horizontalAvx2(columnsAvx2(aL, bL, false, fy, byteWeights), columnsAvx2(aR, bR, false, fy, byteWeights),
+                                weights);
+            hi = horizontalAvx2(columnsAvx2(aL, bL, true, fy, byteWeights), columnsAvx2(aR, bR, true, fy, byteWeights),
+                                weights);
+        }
+        if (t) {
+            lo = tintAvx2(lo, lanes);
+            hi = tintAvx2(hi, lanes);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+// Samples stepping one texel a pixel: fetchBilinear's pixels, with the
+// samples whose footprint leaves the box on either end left to it.
+void fetchUnitRow(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                  const std::uint8_t* tint) {
+    // Sample i reads columns x + i and x + i + 1; inside the box for
+    // minX <= x + i < maxX. Rows are clamped as fetchBilinear clamps them.
+    const int x = u >> 16;
+    const int begin = clampInt(src.minX - x, 0, count), end = clampInt(src.maxX - x, begin, count);
+    if (begin > 0) fetchBilinear(out, begin, src, u, v, kOneTexel, 0, tint);
+    if (end < count)
+        fetchBilinear(out + std::ptrdiff_t(end) * 4, count - end, src,
+                      std::int32_t(std::uint32_t(u) + std::uint32_t(kOneTexel) * std::uint32_t(end)), v, kOneTexel, 0, tint);
+    if (begin >= end) return;
+    const int y = v >> 16;
+    UnitRun run;
+    run.a = src.pixels + std::ptrdiff_t(clampInt(y, src.minY, src.maxY)) * src.stride + std::ptrdiff_t(x + begin) * 4;
+    run.b = src.pixels + std::ptrdiff_t(clampInt(y + 1, src.minY, src.maxY)) * src.stride + std::ptrdiff_t(x + begin) * 4;
+    run.fx = (u >> 9) & 0x7f;
+    run.fy = (v >> 9) & 0x7f;
+    run.tint = tint;
+    std::uint8_t* to = out + std::ptrdiff_t(begin) * 4;
+    const int n = end - begin;
+    if (run.fx == 0 && run.fy == 0 && !tint) {
+        std::memcpy(to, run.a, std::size_t(n) * 4);
+        return;
+    }
+    int done = 0;
+#if BW_UPRIGHT_AVX2
+    if (wideRasterPaths()) done = unitRowAvx2(to, run, n);
+#endif
+#if BW_UPRIGHT_SSE2
+    UnitRun rest = run;
+    rest.a += done * 4;
+    rest.b += done * 4;
+    done += unitRowSse2(to + done * 4, rest, n - done);
+#endif
+    unitPixels(to, run, done, n);
+}
+
+}  // namespace
+
+void fetchUprightRow(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                     std::int32_t du, const std::uint8_t* tint) {
+    if (uprightPaths && du == kOneTexel) fetchUnitRow(out, count, src, u, v, tint);
+    else fetchBilinear(out, count, src, u, v, du, 0, tint);
+}
+
+void enableUprightPaths(bool enabled) { uprightPaths = enabled; }
+
+}  // namespace raster
+}  // namespace bw
