@@ -19,9 +19,6 @@ constexpr const char* kVoices[] = {
     "mix it well.mp3",    "add tomato pure.mp3", "add water.mp3", "mix it well.mp3",
 };
 
-constexpr const char* kSpatula = "Level_1cf_spatula_1.png";
-constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
-
 const TipRow kGarlic;
 const TipRow kOnion{"BE1_plate_onion.png", "OnionParticl.png", 80};
 const TipRow kCapsicum{"BE1_plate_capsicum.png", "Capcicumparticl.png", 80};
@@ -121,11 +118,7 @@ void Level1::addFirstStir(IngredientQueue& queue) {
              panTomato->setTexture("BE1_pan_ani3.png");
          }},
     };
-    ItemDef item = defaultItemDef();
-    item.image = kSpatula;
-    item.home = kStirToolHome;
-    item.use = stir;
-    queue.addItem(item);
+    queue.addItem(stirToolItem(stir));
 }
 
 void Level1::addPureeBowl(IngredientQueue& queue) {
@@ -182,9 +175,5 @@ void Level1::addSecondStir(IngredientQueue& queue, Stove& stove) {
     // switch-off.
     stir.resetCount = false;
     stir.continuation = [&stove] { stove.freeKnob(); };
-    ItemDef item = defaultItemDef();
-    item.image = kSpatula;
-    item.home = kStirToolHome;
-    item.use = stir;
-    queue.addItem(item);
+    queue.addItem(stirToolItem(stir));
 }

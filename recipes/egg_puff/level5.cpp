@@ -180,9 +180,5 @@ void Level5::addStir(IngredientQueue& queue) {
     stir.resetCount = false;
     stir.continuation = [&queue] { queue.bringNext(0, 1.4f); };
 
-    ItemDef spatula = defaultItemDef();
-    spatula.image = "Level_1cf_spatula_1.png";
-    spatula.home = atS(450.889923f, 581.88501f);
-    spatula.use = stir;
-    queue.addItem(spatula);
+    queue.addItem(stirToolItem(stir));
 }

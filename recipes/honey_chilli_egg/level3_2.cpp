@@ -19,7 +19,6 @@ namespace {
 constexpr int kTop = 4;
 constexpr DesignPoint kPanCentre = atT(243.231674f, 409.16922f);
 constexpr DesignPoint kDock = atS(586.666504f, 716.663208f);
-constexpr DesignPoint kSpatulaHome = atS(450.889923f, 581.88501f);
 
 const char* const kVoices[] = {
     nullptr,
@@ -217,11 +216,7 @@ void Level3_2::addStirsAndEggs() {
     first.turnOnStrokesOnly = true;
     first.resetCount = false;
     first.continuation = [&queue] { queue.bringNext(0, 1.4f); };
-    ItemDef spatula = defaultItemDef();
-    spatula.image = "Level_1cf_spatula_1.png";
-    spatula.home = kSpatulaHome;
-    spatula.use = first;
-    queue.addItem(spatula);
+    queue.addItem(stirToolItem(first));
 
     // The plate of fried eggs, tipped into the pan.
     ItemDef plate = defaultItemDef();
@@ -260,9 +255,7 @@ void Level3_2::addStirsAndEggs() {
     };
     second.resetCount = false;
     second.continuation = [this] { stove()->freeKnob(); };
-    ItemDef secondSpatula = spatula;
-    secondSpatula.use = second;
-    queue.addItem(secondSpatula);
+    queue.addItem(stirToolItem(second));
 }
 
 void Level3_2::tipFriedEggs() {

@@ -43,8 +43,6 @@ const char* const kVoices[] = {
     "mix it well.mp3",
 };
 
-const DesignPoint kSpatulaHome = atS(450.889923f, 581.88501f);
-
 ItemDef itemOf(const std::string& image) {
     ItemDef def = defaultItemDef();
     def.image = image;
@@ -159,10 +157,7 @@ void Level6::addBase() {
         {150, [] {}},
     };
     stir.continuation = [&queue] { queue.bringNext(0, 1.5f); };
-    ItemDef spatula = itemOf(stir.restImage);
-    spatula.home = kSpatulaHome;
-    spatula.use = stir;
-    queue.addItem(spatula);
+    queue.addItem(stirToolItem(stir));
 }
 
 void Level6::addEggsAndLid() {
@@ -238,10 +233,7 @@ void Level6::addSpoonAndStir() {
     stir.resetCount = false;
     Stove* stove = this->stove();
     stir.continuation = [stove] { stove->freeKnob(); };
-    ItemDef spatula = itemOf(stir.restImage);
-    spatula.home = kSpatulaHome;
-    spatula.use = stir;
-    const int spatulaIndex = queue.addItem(spatula);
+    const int spatulaIndex = queue.addItem(stirToolItem(stir));
 
     SpoonTapDef tapDef;
     tapDef.eggs.assign(panEggs, panEggs + kEggs);

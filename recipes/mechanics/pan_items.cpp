@@ -5,6 +5,7 @@ namespace {
 constexpr float kTipSpoutTurn = -50;
 constexpr bw::Vec2 kShakerCap = {54.85544f, 179.27896f};
 constexpr float kShakerCapTurn = 130;
+constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
 
 }  // namespace
 
@@ -36,6 +37,14 @@ ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer) {
     if (row.exitSide != 0) item.exitSide = row.exitSide;
     item.particle = ParticleChild("pour_sugar.plist", kShakerCap, kShakerCapTurn, row.particleTexture);
     item.use = shake;
+    return item;
+}
+
+ItemDef stirToolItem(const StirDef& stir) {
+    ItemDef item = defaultItemDef();
+    item.image = stir.restImage;
+    item.home = kStirToolHome;
+    item.use = stir;
     return item;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Plates, bowls and shakers whose pieces go into the pan, each made from one
-// row of a step's table. A step keeps its rows (only what differs from the
+// row of a step's table, and the spatula that stirs it. A step keeps its rows (only what differs from the
 // defaults, which are the baked egg's garlic plate and salt shaker) and its
 // pan layers; the builders make the item with its content and particle
 // children and its pour, and addPanItem adds it and hands back the children
@@ -45,6 +45,8 @@ struct ShakerRow {
 // at `praiseNode` when one is given.
 ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode = nullptr);
 ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer);
+// The stir tool: the stir's rest image, at home beside the pan.
+ItemDef stirToolItem(const StirDef& stir);
 
 // Adds the item and reads back the children addItem made for it; returns
 // its index.

@@ -114,9 +114,5 @@ void Level2::addSprites() {
     };
     stir.resetCount = false;
     stir.continuation = [&stove] { stove.freeKnob(); };
-    ItemDef spatula = defaultItemDef();
-    spatula.image = stir.restImage;
-    spatula.home = atS(450.889923f, 581.88501f);
-    spatula.use = stir;
-    queue.addItem(fromFirstMove(spatula));
+    queue.addItem(fromFirstMove(stirToolItem(stir)));
 }
