@@ -29,6 +29,7 @@
 #include "recipes/baked_egg/level1.h"
 #include "recipes/baked_egg/level1_1.h"
 #include "recipes/baked_egg/level1_2.h"
+#include "recipes/egg_chilli_toast/level4.h"
 #include "recipes/egg_chilli_toast/level4_1.h"
 #include "recipes/egg_chilli_toast/level4_2.h"
 #include "recipes/egg_puff/level5.h"
@@ -97,6 +98,7 @@ const std::vector<SceneEntry>& gameScenes() {
         {"omelette sprout roll 1", &Level2::createScene},
         {"omelette sprout roll 2", &Level2_1::createScene},
         {"omelette sprout roll 3", &Level2_2::createScene},
+        {"egg chilli toast 1", &Level4::createScene},
         {"egg chilli toast 2", &Level4_1::createScene},
         {"egg chilli toast 3", &Level4_2::createScene},
         {"egg puff 1", &Level5::createScene},

@@ -9,6 +9,7 @@
 #include "recipes/baked_egg/level1.h"
 #include "recipes/baked_egg/level1_1.h"
 #include "recipes/baked_egg/level1_2.h"
+#include "recipes/egg_chilli_toast/level4.h"
 #include "recipes/egg_chilli_toast/level4_1.h"
 #include "recipes/egg_chilli_toast/level4_2.h"
 #include "recipes/honey_chilli_egg/level3.h"
@@ -50,6 +51,7 @@ void ScreenManager::onKiv_level2_1() { route<Level2_1>(kDropTextures, kLeavesSid
 void ScreenManager::onKiv_level2_2() { route<Level2_2>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level6() { route<Level6>(kDropTextures, kLeavesSide); }
 
+void ScreenManager::onKiv_level4() { route<Level4>(kDropTextures, kMarksInside); }
 void ScreenManager::onKiv_level4_1() { route<Level4_1>(kDropTextures, kLeavesSide); }
 void ScreenManager::onKiv_level4_2() { route<Level4_2>(kDropTextures, kLeavesSide); }
 void ScreenManager::onLastScreen() { route<EatingScreen>(kDropTextures, kLeavesSide); }

@@ -43,6 +43,7 @@ public:
     static void onKiv_level2_1();
     static void onKiv_level2_2();
     // The egg chilli toast's three steps.
+    static void onKiv_level4();
     static void onKiv_level4_1();
     static void onKiv_level4_2();
     // The masala egg curry's single step.

@@ -34,7 +34,7 @@ const LevelSelect::Recipe kRecipes[LevelSelect::kRecipeCount] = {
     {"omelette sprout roll.mp3", &ScreenManager::onKiv_level2},  // 2: Level2
     {"masala egg curry.mp3", &ScreenManager::onKiv_level6},  // 3: Level6
     {"egg puff.mp3", &ScreenManager::onKiv_level5},  // 4: Level5
-    {"egg chilli toast.mp3", nullptr},      // 5: Level4 (onKiv_level4)
+    {"egg chilli toast.mp3", &ScreenManager::onKiv_level4},  // 5: Level4
     {"baked egg.mp3", &ScreenManager::onKiv_level1},  // 6: Level1
 };
 

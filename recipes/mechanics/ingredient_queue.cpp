@@ -37,17 +37,23 @@ int IngredientQueue::addItem(const ItemDef& item) {
         if (def.restImage.empty()) def.restImage = stir->restImage;
     }
 
-    auto* sprite = bw::Sprite::create(def.image);
-    sprite->setPosition(step.at(def.home));
-    sprite->setScale(def.scaleFactor * step.scaleMin);
-    step.addChild(sprite, def.zOrder);
-    bw::Sprite* content = nullptr;
-    if (def.content) {
-        content = bw::Sprite::create(def.content->image);
-        content->setAnchorPoint(def.content->anchor);
+    // A one-sprite queue's later items take the first one's sprite and
+    // content child.
+    const bool shared = def_.oneSprite && count() > 1;
+    bw::Sprite* sprite = shared ? step.items[1] : bw::Sprite::create(def.image);
+    if (!shared) {
+        sprite->setPosition(step.at(def.home));
+        sprite->setScale(def.scaleFactor * step.scaleMin);
+        step.addChild(sprite, def.zOrder);
+    }
+    bw::Sprite* content = shared ? contents_.front() : nullptr;
+    if (!shared && (def.content || def_.oneSprite)) {
+        const ContentChild child = def.content.value_or(ContentChild(std::string()));
+        content = bw::Sprite::create(child.image);
+        content->setAnchorPoint(child.anchor);
         const bw::Size size = sprite->getContentSize();
-        content->setPosition(def.content->position.value_or(bw::Vec2(size.width / 2, size.height / 2)));
-        sprite->addChild(content, def.content->zOrder);
+        content->setPosition(child.position.value_or(bw::Vec2(size.width / 2, size.height / 2)));
+        sprite->addChild(content, child.zOrder);
     }
     contents_.push_back(content);
     bw::ParticleSystemQuad* particle = nullptr;
@@ -57,7 +63,7 @@ int IngredientQueue::addItem(const ItemDef& item) {
     }
     particles_.push_back(particle);
     if (def.build) def.build(sprite);
-    CommonExitEffect(sprite, def.parkSide != 0 ? def.parkSide : def_.parkSide);
+    if (!shared) CommonExitEffect(sprite, def.parkSide != 0 ? def.parkSide : def_.parkSide);
     step.items.push_back(sprite);
     return count();
 }
@@ -86,10 +92,37 @@ const StirDef* IngredientQueue::heldStir() const {
     return std::get_if<StirDef>(&item(i).use);
 }
 
+void IngredientQueue::reskin(int index) {
+    if (!def_.oneSprite || index < 1 || index > count()) return;
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    const ItemDef& def = item(index);
+    if (bw::Sprite* content = contentOf(index)) {
+        content->setTexture(def.content ? def.content->image : std::string());
+        content->setOpacity(kGrabbable);
+        // Centred on the image shown so far.
+        const bw::Size size = sprite->getContentSize();
+        const std::optional<bw::Vec2> at = def.content ? def.content->position : std::nullopt;
+        content->setPosition(at.value_or(bw::Vec2(size.width / 2, size.height / 2)));
+        content->setVisible(true);
+    }
+    sprite->setTexture(def.image);
+}
+
+void IngredientQueue::enter(int index) {
+    bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
+    offered_ = index;
+    reskin(index);
+    if (item(index).enter) {
+        item(index).enter(sprite);
+    } else {
+        CommonEntryEffect(sprite, item(index).parkSide != 0 ? item(index).parkSide : def_.parkSide);
+    }
+}
+
 void IngredientQueue::start() {
     if (count() < 1) return;
     bw::Sprite* first = step.items[1];
-    CommonEntryEffect(first, item(1).parkSide != 0 ? item(1).parkSide : def_.parkSide);
+    enter(1);
     after(&step, def_.startDelay, [this, first] {
         step.DelayVocal(1);
         step.pointAt(first);
@@ -103,18 +136,17 @@ void IngredientQueue::advance(const QueueTimes& times) {
         const int side = item(used).exitSide;
         after(&step, times.exit, [sprite, side] { CommonExitWithEffect(sprite, side); });
     }
-    bringNext(times.entry, times.voice);
+    bringNext(times.entry, times.voice, times.inputAfterVoice);
 }
 
-void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
+void IngredientQueue::bringNext(float entryDelay, float voiceDelay, float inputAfterVoice) {
     const int next = step.itemIndex + 1;
     if (next < 1 || next > count()) {
-        after(&step, voiceDelay + kInputAfterVoice, [this] { step.TouchStatus(true); });
+        after(&step, voiceDelay + inputAfterVoice, [this] { step.TouchStatus(true); });
         return;
     }
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(next)];
-    const int side = item(next).parkSide != 0 ? item(next).parkSide : def_.parkSide;
-    after(&step, entryDelay, [sprite, side] { CommonEntryEffect(sprite, side); });
+    after(&step, entryDelay, [this, next] { enter(next); });
     const bool pointer = !isStirTool(next) && item(next).pointOnEntry;
     // A quick player may have taken the item before its voice (input was
     // on, as after a stir): then no pointer goes to it, and input comes back
@@ -123,7 +155,7 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
         step.DelayVocal(next);
         if (pointer && step.itemIndex < next) step.pointAt(sprite);
     });
-    after(&step, voiceDelay + kInputAfterVoice, [this, next] {
+    after(&step, voiceDelay + inputAfterVoice, [this, next] {
         if (step.itemIndex < next) step.TouchStatus(true);
     });
 }
@@ -131,8 +163,10 @@ void IngredientQueue::bringNext(float entryDelay, float voiceDelay) {
 void IngredientQueue::touchBegan() {
     if (def_.oneTakePerTouch && step.isKnobTouched) return;
     for (int i = 1; i <= count(); ++i) {
+        // One sprite: it is the offered item alone, at any opacity.
+        if (def_.oneSprite && i != offered_) continue;
         bw::Sprite* sprite = takenSprite(i);
-        const bool free = step.items[static_cast<std::size_t>(i)]->getOpacity() == kGrabbable &&
+        const bool free = (def_.oneSprite || step.items[static_cast<std::size_t>(i)]->getOpacity() == kGrabbable) &&
                           sprite->getNumberOfRunningActions() == 0;
         if (item(i).takeable && sprite->getBoundingBox().containsPoint(step.touchPoint) &&
             (free || !item(i).grabOnlyWhenFree)) {
@@ -193,7 +227,12 @@ void IngredientQueue::touchEnded() {
     if (!holdsItem()) return;
     step.isDragging = false;
     holding_ = false;
-    if (def_.releaseTouchOff) step.TouchOff(0);
+    if (def_.releaseInputPause > 0) {
+        step.TouchStatus(false);
+        after(&step, def_.releaseInputPause, [this] { step.TouchStatus(true); });
+    } else if (def_.releaseTouchOff) {
+        step.TouchOff(0);
+    }
     if (def_.releaseStopsSounds) {
         step.TouchEnd();
     } else {

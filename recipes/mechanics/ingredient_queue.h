@@ -23,6 +23,13 @@
 // An item's content and particle children are declared in its ItemDef and
 // made by addItem; a pour uses them unless its own definition names other
 // sprites. The step reads them back with contentOf(i) and particleOf(i).
+//
+// With `QueueDef::oneSprite` every item is the same sprite (the egg
+// mixture's one bowl, shaker, jug and tool): the first addItem builds it
+// with one content child, the others add only their particles and builds
+// to it; just before each entry it is re-skinned as the next item (its
+// image, its content's image or none, and the content's point), and only
+// the offered item is taken, whatever its opacity.
 #include <functional>
 #include <optional>
 #include <string>
@@ -117,6 +124,8 @@ struct ItemDef {
     std::optional<ParticleChild> particle;
     // Called after the sprite and its children are made (anything else).
     std::function<void(bw::Sprite*)> build;
+    // How the item comes in; empty: CommonEntryEffect from its park side.
+    std::function<void(bw::Sprite*)> enter;
 };
 inline ItemDef defaultItemDef() { return ItemDef(); }
 
@@ -126,8 +135,10 @@ struct QueueDef {
     float startDelay = 1.2f;
     // From a release to the pointer hint over the item again.
     float releaseHintDelay = 0.8f;
-    // Input at a release: off until the next frame (TouchOff(0)).
+    // Input at a release: off until the next frame (TouchOff(0)), or, when
+    // `releaseInputPause` is above 0, off for that many seconds.
     bool releaseTouchOff = true;
+    float releaseInputPause = 0;
     // The return of an item stops every sound effect (DelaySound(99)).
     bool returnStopsSounds = true;
     // A release stops every sound effect (TouchEnd); false: only the stir
@@ -139,6 +150,8 @@ struct QueueDef {
     // itemHome is the item's place before the grab's jump under the finger
     // (a release sends it back to its dock), not the place it jumped to.
     bool homeBeforeGrabJump = false;
+    // All items share one sprite, re-skinned before each entry.
+    bool oneSprite = false;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 
@@ -169,8 +182,13 @@ public:
     // exit time leaves the used item where it is.
     void advance(const QueueTimes& times);
     // The next item in at `entryDelay`, its voice and pointer at
-    // `voiceDelay`, input 0.1 s later.
-    void bringNext(float entryDelay, float voiceDelay);
+    // `voiceDelay`, input `inputAfterVoice` later.
+    void bringNext(float entryDelay, float voiceDelay, float inputAfterVoice = kInputAfterVoice);
+    // The item the queue offers (the one that came in last; 0 before the
+    // start).
+    int offered() const { return offered_; }
+    // One-sprite queue: the sprite shows item `index` (nothing otherwise).
+    void reskin(int index);
 
     // Item grab, drag and drop test, release.
     void touchBegan() override;
@@ -190,6 +208,8 @@ public:
 
 private:
     void grab(int index);
+    // Item `index` comes in (re-skinned first in a one-sprite queue).
+    void enter(int index);
     void drop(int index);
     // The finger holds an item this queue took (isDragging alone may be a
     // spoon's or an egg's).
@@ -198,6 +218,7 @@ private:
 
     QueueDef def_;
     bool holding_ = false;
+    int offered_ = 0;
     std::vector<ItemDef> defs_;
     std::vector<bw::Sprite*> contents_;
     std::vector<bw::ParticleSystemQuad*> particles_;

@@ -94,13 +94,17 @@ void IngredientQueue::runPour(int index) {
         BowlTipDef tip = *tipDef;
         if (!tip.content) tip.content = contentOf(index);
         if (!tip.particle) tip.particle = particleOf(index);
-        sprite->setOpacity(kUsed);
+        if (tip.markUsed) sprite->setOpacity(kUsed);
         sprite->runAction(bw::Sequence::create(
             tiltTo(tip.moveSeconds, tip.tilt, s.at(tip.target)), bw::DelayTime::create(tip.waitSeconds),
             call([&s, tip] {
-                s.DelaySound(2);
+                s.DelaySound(tip.loopSound);
                 restart(tip.particle);
-                if (tip.panLayer) tip.panLayer->runAction(bw::FadeTo::create(tip.layerFadeSeconds, 255));
+                if (tip.panLayer && tip.layerGrows) {
+                    tip.panLayer->runAction(bw::ScaleTo::create(tip.layerFadeSeconds, s.scaleMin));
+                } else if (tip.panLayer) {
+                    tip.panLayer->runAction(bw::FadeTo::create(tip.layerFadeSeconds, 255));
+                }
                 if (tip.content) tip.content->runAction(bw::FadeTo::create(tip.contentFadeSeconds, 0));
             }),
             bw::DelayTime::create(tip.pourSeconds), call([&s, queue, sprite, tip, finish] {
@@ -121,6 +125,8 @@ void IngredientQueue::runPour(int index) {
         const bw::Vec2 q = s.at(shake.shakePoint);
         const bw::Vec2 back = shake.backPoint ? s.at(*shake.backPoint) : p;
         if (shake.panLayer) {
+            // A layer kept hidden until its powder comes shows now.
+            shake.panLayer->setVisible(true);
             shake.panLayer->runAction(bw::Sequence::create(bw::DelayTime::create(shake.layerDelay),
                                                            bw::FadeTo::create(shake.layerFadeSeconds, 255), nullptr));
         }

@@ -46,9 +46,13 @@ inline OilPourDef defaultOilPourDef() { return OilPourDef(); }
 
 // Bowl tip pour: a plate or bowl (opacity 254 from the drop) tips over the
 // pan, its pieces fall as particles, its content fades out and the pan
-// layer fades in; then it jumps home.
+// layer fades in (or grows from scale 0: a jug's stream); then it jumps
+// home.
 struct BowlTipDef {
     bw::Sprite* panLayer = nullptr;
+    bool layerGrows = false;  // to scaleMin in layerFadeSeconds
+    bool markUsed = true;
+    int loopSound = 2;        // DelaySound code of the pour
     // Faded to 0, and restarted then stopped; null: the item's own children.
     bw::Sprite* content = nullptr;
     bw::ParticleSystemQuad* particle = nullptr;

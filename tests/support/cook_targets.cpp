@@ -44,6 +44,8 @@ bool pointedAt(CookingStep& step, const bw::Node* node) {
 // let go, or an item the pointer points at again after a miss; a used item
 // that has not yet slid out is not offered); 0 when there is none.
 int offeredIndex(CookingStep& step) {
+    // Items that share one sprite: the one it shows.
+    if (step.queue() && step.queue()->def().oneSprite) return step.queue()->offered();
     const int next = step.itemIndex + 1;
     const int count = static_cast<int>(step.items.size()) - 1;
     auto sprite = [&](int i) { return step.items[static_cast<std::size_t>(i)]; };

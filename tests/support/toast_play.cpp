@@ -6,6 +6,22 @@
 
 namespace cook {
 
+StepPlay toastMixStep() {
+    return {"Level4",
+            {
+                dragNextItem("chopped egg bowl"),
+                dragNextItem("cheese bowl"),
+                dragNextItem("chilli powder shaker"),
+                dragNextItem("chilli flakes shaker"),
+                dragNextItem("salt shaker"),
+                dragNextItem("green chilli bowl"),
+                dragNextItem("egg white bowl"),
+                dragNextItem("coriander bowl"),
+                dragNextItem("milk jug"),
+                rubNextItem("stir"),
+            }};
+}
+
 StepPlay toastSpreadStep() {
     // Each spoonful is taken when the pointer shows the way to the spoon.
     const Condition pointed = hintShown(1);
@@ -28,6 +44,6 @@ StepPlay toastToastingStep() {
             }};
 }
 
-RecipePlay toastPlay() { return {toastSpreadStep(), toastToastingStep()}; }
+RecipePlay toastPlay() { return {toastMixStep(), toastSpreadStep(), toastToastingStep()}; }
 
 }  // namespace cook

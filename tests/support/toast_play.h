@@ -4,9 +4,10 @@
 
 namespace cook {
 
+StepPlay toastMixStep();
 StepPlay toastSpreadStep();
 StepPlay toastToastingStep();
-// The steps built so far, in order.
+// The three steps, from the selection's toast button to the eating scene.
 RecipePlay toastPlay();
 
 }  // namespace cook
