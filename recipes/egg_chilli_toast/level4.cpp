@@ -22,11 +22,11 @@ const DesignPoint kOverBowl = atS(376, 435);
 const DesignPoint kToolPlace = atS(485, 610);
 constexpr float kToolGlideSeconds = 1.1f;
 
-// From a tipped bowl's, a shaker's or the milk's return: out at 0.7 s, the
-// next in 1.2 s later and spoken to 1.3 s after that.
-constexpr QueueTimes kAfterTip{0.7f, 1.9f, 3.2f};
+// From a tipped bowl's or a shaker's return: out at 0.7 s, the next in at
+// 1.2 s and spoken to 1.3 s after that.
+constexpr QueueTimes kAfterTip{0.7f, 1.2f, 2.5f};
 // The chilli flakes' hand-over gives input back a little later.
-constexpr QueueTimes kAfterFlakes{0.7f, 1.9f, 3.2f, 0.3f};
+constexpr QueueTimes kAfterFlakes{0.7f, 1.2f, 2.5f, 0.3f};
 constexpr QueueTimes kAfterEggWhite{0.7f, 1.7f, 3.0f};
 // The stir tool glides in 1.2 s after the milk's return, spoken to at 2.7 s.
 constexpr QueueTimes kAfterMilk{0.7f, 1.2f, 2.7f};

@@ -5,6 +5,7 @@
 
 #include "common/motion_helpers.h"
 #include "common/sound_helpers.h"
+#include "engine/actions/move.h"
 #include "recipes/mechanics/mechanics_fixture.h"
 #include "recipes/mechanics/pan_step.h"
 
@@ -352,6 +353,105 @@ TEST_F(MechanicsTest, AHomeTakenBeforeTheGrabsJumpSendsTheItemBackToItsDock) {
     touchUp(grabAt);
     tick(0.75f);
     EXPECT_EQ(item->getPosition(), dock);
+}
+
+// A one-sprite queue: a bowl with its content, a shaker with none and a bowl
+// whose content has its own point; each dropped item hands over with the
+// standard advance, and the last comes in by a glide of its own.
+TEST_F(MechanicsTest, OneSpriteIsReskinnedForEachItemAndOnlyTheOfferedOneIsTaken) {
+    const bw::Vec2 glideTo(300, 300);
+    openReady([glideTo](MechanicsTestStep& s) {
+        QueueDef queue = defaultQueueDef();
+        queue.oneSprite = true;
+        queue.parkSide = 2;
+        auto handOver = [&s](int) {
+            s.TouchEnd();
+            s.queue()->advance(kTipQueueTimes);
+        };
+        ItemMaker bowl = [handOver](MechanicsTestStep&) {
+            ItemDef def = defaultItemDef();
+            def.image = "CT_bowl1.png";
+            def.content = ContentChild("CT_bowl1_cheese.png");
+            def.exitSide = 2;
+            def.use = CustomDrop{handOver};
+            return def;
+        };
+        ItemMaker shaker = [handOver](MechanicsTestStep&) {
+            ItemDef def = defaultItemDef();
+            def.image = "salt_1.png";
+            def.exitSide = 2;
+            def.use = CustomDrop{handOver};
+            return def;
+        };
+        ItemMaker last = [glideTo](MechanicsTestStep&) {
+            ItemDef def = defaultItemDef();
+            def.image = "CT_bowl2.png";
+            def.content = ContentChild("CT_bowl2_coriander.png", bw::Vec2(106, 104));
+            def.enter = [glideTo](bw::Sprite* sprite) {
+                sprite->stopAllActions();  // the exit slide, cut off
+                sprite->runAction(bw::MoveTo::create(0.5f, glideTo));
+            };
+            return def;
+        };
+        buildPanStep(s, {bowl, shaker, last}, queue);
+    });
+    bw::Sprite* sprite = step->items[1];
+    EXPECT_EQ(step->items[2], sprite);
+    EXPECT_EQ(step->items[3], sprite);
+    bw::Sprite* content = step->queue()->contentOf(1);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(step->queue()->contentOf(3), content);
+    EXPECT_EQ(step->queue()->offered(), 0);
+    const bw::Vec2 dock = step->S(586.666504f, 716.663208f);
+    EXPECT_EQ(sprite->getPosition(), dock + bw::Vec2(900 * GolbalscaleX, 0));  // parked once, to the right
+
+    lightStove();
+    tick(1);
+    EXPECT_EQ(step->queue()->offered(), 1);
+    EXPECT_EQ(image(sprite), "CT_bowl1.png");
+    EXPECT_EQ(image(content), "CT_bowl1_cheese.png");
+    ASSERT_EQ(sprite->getPosition(), dock);
+    // Taken at any opacity, as the offered item.
+    sprite->setOpacity(254);
+    ASSERT_TRUE(dropItem(1));
+    EXPECT_EQ(step->itemIndex, 1);
+    touchUp(sprite->getPosition());
+    content->setOpacity(0);
+    content->setVisible(false);
+
+    // Re-skinned just before it comes in again: the shaker, with no content
+    // but a content child shown at full opacity, centred on the bowl's size.
+    const bw::Size bowlSize = sprite->getContentSize();
+    tick(1.15f);
+    EXPECT_EQ(step->queue()->offered(), 1);
+    EXPECT_EQ(image(sprite), "CT_bowl1.png");
+    tick(0.1f);
+    EXPECT_EQ(step->queue()->offered(), 2);
+    EXPECT_EQ(image(sprite), "salt_1.png");
+    EXPECT_EQ(image(content), "");
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(content->getOpacity(), 255);
+    EXPECT_EQ(content->getPosition(), bw::Vec2(bowlSize.width / 2, bowlSize.height / 2));
+    tick(3);
+    ASSERT_EQ(sprite->getPosition(), dock);
+    ASSERT_TRUE(inputOn());
+    // Let go short of the zone: it goes home and is offered again, as item 2.
+    touchDown(sprite->getPosition());
+    EXPECT_EQ(step->itemIndex, 2);
+    touchMove(sprite->getPosition() + bw::Vec2(-20, 0));
+    touchUp(sprite->getPosition());
+    tick(1);
+    ASSERT_TRUE(dropItem(2));
+    EXPECT_EQ(step->itemIndex, 2);
+
+    // The last item: its own content point, and its own way in.
+    tick(1.25f);
+    EXPECT_EQ(step->queue()->offered(), 3);
+    EXPECT_EQ(image(sprite), "CT_bowl2.png");
+    EXPECT_EQ(image(content), "CT_bowl2_coriander.png");
+    EXPECT_EQ(content->getPosition(), bw::Vec2(106, 104));
+    tick(0.6f);
+    EXPECT_EQ(sprite->getPosition(), glideTo);
 }
 
 }  // namespace
