@@ -12,8 +12,6 @@
 #include "app/settings_keys.h"
 #include "common/screen_manager.h"
 #include "engine/storage/user_default.h"
-#include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "frontend/level_select.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -23,6 +21,7 @@
 #include "serving/eating_screen.h"
 #include "support/baked_egg_play.h"
 #include "support/game_test.h"
+#include "support/selection_view.h"
 
 namespace {
 
@@ -158,10 +157,7 @@ TEST_F(BakedEggSelectionTest, TheStripsBakedEggButtonOpensLevel1) {
     ASSERT_NE(strip, nullptr);
     tick(1.1f);
     // Scrolled to its end, where the sixth button stands.
-    bw::ScrollView* view = strip->recipeStrip;
-    view->setInnerContainerPosition(bw::Vec2(view->getMinContainerPosition().x, view->getInnerContainerPosition().y));
-    const bw::Rect button = cook::worldBox(strip->recipeButtons[5]);
-    tap({button.getMidX(), button.getMidY()});
+    tap(cook::showRecipeButton(*strip, 6));
     EXPECT_EQ(LevelNumber, 6);
     tick(2.0f + ScreenManager::kFadeSeconds + 0.1f);
     EXPECT_NE(firstChildOf<Level1>(runningScene()), nullptr);

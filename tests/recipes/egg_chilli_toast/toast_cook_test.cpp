@@ -13,8 +13,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
-#include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "frontend/level_select.h"
 #include "recipes/egg_chilli_toast/level4.h"
 #include "recipes/egg_chilli_toast/level4_1.h"
@@ -23,6 +21,7 @@
 #include "support/eating_play.h"
 #include "support/game_test.h"
 #include "support/scripted_cook.h"
+#include "support/selection_view.h"
 #include "support/toast_play.h"
 
 namespace {
@@ -45,13 +44,9 @@ protected:
         auto* strip = openScene<LevelSelect>();
         ASSERT_NE(strip, nullptr);
         tick(1.1f);
-        constexpr int kToast = 4;
-        bw::ScrollView* view = strip->recipeStrip;
-        const float spacing = strip->recipeButtons[1]->getPositionX() - strip->recipeButtons[0]->getPositionX();
-        view->setInnerContainerPosition(bw::Vec2(-spacing * kToast, view->getInnerContainerPosition().y));
-        const bw::Rect button = cook::worldBox(strip->recipeButtons[kToast]);
-        tap({button.getMidX(), button.getMidY()});
-        EXPECT_EQ(LevelNumber, kToast + 1);
+        constexpr int kToast = 5;
+        tap(cook::showRecipeButton(*strip, kToast));
+        EXPECT_EQ(LevelNumber, kToast);
         EXPECT_EQ(played("egg chilli toast.mp3"), 1);
         clearSounds();
     }

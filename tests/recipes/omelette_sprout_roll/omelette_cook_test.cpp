@@ -15,8 +15,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
-#include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "frontend/level_select.h"
 #include "recipes/omelette_sprout_roll/level2.h"
 #include "recipes/omelette_sprout_roll/level2_1.h"
@@ -26,6 +24,7 @@
 #include "support/eating_play.h"
 #include "support/game_test.h"
 #include "support/omelette_play.h"
+#include "support/selection_view.h"
 
 namespace {
 
@@ -58,11 +57,7 @@ protected:
         ASSERT_NE(strip, nullptr);
         tick(1.1f);
         // Scrolled by one button, where the second stands in the middle.
-        bw::ScrollView* view = strip->recipeStrip;
-        const float spacing = strip->recipeButtons[1]->getPositionX() - strip->recipeButtons[0]->getPositionX();
-        view->setInnerContainerPosition(bw::Vec2(-spacing, view->getInnerContainerPosition().y));
-        const bw::Rect button = cook::worldBox(strip->recipeButtons[1]);
-        tap({button.getMidX(), button.getMidY()});
+        tap(cook::showRecipeButton(*strip, 2));
         EXPECT_EQ(LevelNumber, 2);
         EXPECT_EQ(timesPlayed(soundsPlayed(), "omelette sprout roll.mp3"), 1);
         clearSounds();
