@@ -111,6 +111,11 @@ public:
     void onFeedBackSound();
     virtual void DelaySound(int code);
     virtual void DelayVocal(int number);
+    // A looping effect of this scene's own: it ends when the scene starts to
+    // leave the stage, and a leaving scene (still moving while it fades
+    // out) starts none; 0 then. The frying loop likewise, its id in `fryoil`.
+    unsigned int playOwnLoop(const std::string& file);
+    void fryOilLoop();
     // Praise burst at the point, then the Next button shown and enabled.
     void StepEnd(bw::Node* parent, const bw::Vec2& position);
     void onNextLevel(bw::Ref* sender);
@@ -126,6 +131,8 @@ public:
 protected:
     BaseScreen();
     ~BaseScreen() override;
+
+    void onExitTransitionDidStart() override;
 
     // What a recipe step supplies.
     virtual StepSetup stepSetup() const { return {}; }
@@ -188,4 +195,10 @@ protected:
     StepSetup setup_;
     // Design y of the menu's buttons, where home and sound slide along.
     float menuDesignY_ = kMenuDesignY;
+
+private:
+    void keepOwnLoop(unsigned int id);
+
+    std::vector<unsigned int> ownLoops_;
+    bool leaving_ = false;
 };

@@ -1,6 +1,10 @@
 // The template's timed side: hints, the praise burst, sound cues, voices,
 // the step end and the way to the next scene.
 #include "common/base_screen.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
 #include "common/motion_helpers.h"
 #include "common/particle_helpers.h"
 #include "common/sound_helpers.h"
@@ -54,12 +58,42 @@ void BaseScreen::onFeedBackSound() {
     playEffectOnce(praiseVoice(bw::randomU32()));
 }
 
-void BaseScreen::startStirLoop(const std::string& file) { stirSoundId = playEffectLooping(file); }
+void BaseScreen::startStirLoop(const std::string& file) { stirSoundId = playOwnLoop(file); }
+
+unsigned int BaseScreen::playOwnLoop(const std::string& file) {
+    if (leaving_) return 0;
+    const unsigned int id = playEffectLooping(file);
+    keepOwnLoop(id);
+    return id;
+}
+
+void BaseScreen::fryOilLoop() {
+    if (leaving_) return;
+    FryOilSFX();
+    keepOwnLoop(fryoil);
+}
+
+void BaseScreen::keepOwnLoop(unsigned int id) {
+    // Loops stopped meanwhile are forgotten, so the list stays short.
+    auto* audio = bw::AudioEngine::getInstance();
+    ownLoops_.erase(std::remove_if(ownLoops_.begin(), ownLoops_.end(),
+                                   [audio](unsigned int kept) { return audio->findEffect(kept) == nullptr; }),
+                    ownLoops_.end());
+    ownLoops_.push_back(id);
+}
+
+void BaseScreen::onExitTransitionDidStart() {
+    bw::Layer::onExitTransitionDidStart();
+    leaving_ = true;
+    auto* audio = bw::AudioEngine::getInstance();
+    for (unsigned int id : ownLoops_) audio->stopEffect(id);
+    ownLoops_.clear();
+}
 
 void BaseScreen::DelaySound(int code) {
     switch (code) {
-        case 1: playEffectLooping("pour_milk.mp3"); break;
-        case 2: playEffectLooping("add_powder.mp3"); break;
+        case 1: playOwnLoop("pour_milk.mp3"); break;
+        case 2: playOwnLoop("add_powder.mp3"); break;
         case 3: playEffectOnce("yogurt.mp3"); break;
         case 99: bw::AudioEngine::getInstance()->stopAllEffects(); break;
         default: break;  // 4 is the scene's own cue

@@ -1,5 +1,4 @@
 // The pours' timelines, run by the queue at the drop of an item.
-#include "common/sound_helpers.h"
 #include "engine/actions/fade.h"
 #include "engine/actions/jump.h"
 #include "engine/actions/move.h"
@@ -74,14 +73,14 @@ void IngredientQueue::runPour(int index) {
                 if (s.oilPourAnim) s.oilPourAnim->setVisible(true);
                 growThen(&s, oil.panLayer, 0, oil.growSeconds, s.scaleMin, [&s, queue, sprite, oil, finish] {
                     if (s.oilPourAnim) s.oilPourAnim->setVisible(false);
-                    if (!oil.fryLoopHeard) FryOilSFX();
+                    if (!oil.fryLoopHeard) s.fryOilLoop();
                     restart(s.fryParticle);
                     s.DelaySound(99);
                     if (oil.startSizzle && s.stove()) s.stove()->startSizzle();
                     sprite->setRotation(0);
                     sprite->setTexture(oil.image);
                     s.TouchEnd();
-                    if (oil.fryLoopHeard) FryOilSFX();
+                    if (oil.fryLoopHeard) s.fryOilLoop();
                     queue->praise(oil.praise, oil.praiseNode);
                     finish(oil.times, oil.then);
                 });

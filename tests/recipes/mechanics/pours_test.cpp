@@ -2,8 +2,13 @@
 // shake and liquid, with the baked egg's values and with a later step's.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "common/motion_helpers.h"
+#include "common/screen_manager.h"
 #include "engine/particles/particle_system_quad.h"
+#include "frontend/level_select.h"
 #include "recipes/mechanics/mechanics_fixture.h"
 #include "recipes/mechanics/pan_step.h"
 
@@ -428,5 +433,46 @@ TEST_F(PourTest, HerbsShakeOfTheSecondStep) {
     EXPECT_EQ(bursts(), 1);
     EXPECT_EQ(burstPositions().back(), pot->getPosition());
 }
+
+// --- Leaving mid-pour: the template's home at the drop, before the pour's
+// loops begin. The step goes on moving while it fades out; no loop it
+// starts then may outlive it on the scenes that follow. ---
+
+struct LeavingCase {
+    const char* name;
+    ItemMaker item;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
+
+ItemMaker plateWith(ItemUse use) {
+    return [use](MechanicsTestStep&) {
+        ItemDef def = defaultItemDef();
+        def.image = "BE1_plate.png";
+        def.use = use;
+        return def;
+    };
+}
+
+const LeavingCase kLeavingCases[] = {
+    {"OilPour", oilBottle()},
+    {"BowlTip", plateWith(defaultBowlTipDef())},
+    {"Shake", plateWith(defaultShakeDef())},
+    {"LiquidPour", plateWith(defaultLiquidPourDef())},
+};
+
+class LeavingMidPourTest : public PourTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingMidPourTest, NoLoopOfTheStepOutlivesIt) {
+    dropFirst(GetParam().item);
+    step->onHome(nullptr);
+    tick(ScreenManager::kFadeSeconds + 10);
+    EXPECT_NE(firstChildOf<LevelSelect>(runningScene()), nullptr);
+    for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects())
+        EXPECT_FALSE(effect.loop) << effect.file << " still loops";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pours, LeavingMidPourTest, ::testing::ValuesIn(kLeavingCases),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
