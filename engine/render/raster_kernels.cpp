@@ -124,10 +124,11 @@ inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t
 #endif
 }
 
-// The first i with a + d * i >= lo, for d > 0 (a truncated double quotient,
-// made exact by a step either way: no 64-bit division in the row set-up).
-inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, std::int64_t lo) {
-    std::int64_t i = std::int64_t(double(lo - a) / double(d));
+// The first i with a + d * i >= lo, for d > 0 (a truncated double quotient
+// through 1 / d, made exact by a step either way: no 64-bit division in the
+// row set-up).
+inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo) {
+    std::int64_t i = std::int64_t(double(lo - a) * inverseD);
     while (a + d * i < lo) ++i;
     while (a + d * (i - 1) >= lo) --i;
     return i;
@@ -150,8 +151,9 @@ void narrowLinear(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
     }
     // Positions stay within 2^31 of each other, far inside 2^53: the
     // quotients are off by one at most.
-    first = std::max(first, firstAtLeast(a, d, lo));
-    last = std::min(last, firstAtLeast(a, d, hi + 1) - 1);
+    const double inverseD = 1.0 / double(d);
+    first = std::max(first, firstAtLeast(a, d, inverseD, lo));
+    last = std::min(last, firstAtLeast(a, d, inverseD, hi + 1) - 1);
 }
 
 #if BW_RASTER_SSE2
@@ -234,6 +236,12 @@ int fetchRowInterior(std::uint8_t* out, int count, const TexelSource& src, std::
 #if BW_RASTER_AVX2
 #define BW_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
+// v, hidden from the optimizer.
+inline int opaqueConstant(int v) {
+    asm("" : "+r"(v));
+    return v;
+}
+
 // What the eight-sample steps share for one span.
 struct EightSetup {
     const std::uint8_t* base;
@@ -241,6 +249,9 @@ struct EightSetup {
     __m256i strides, order, round, tintLanes;
     // Clamped steps: the box in 16.16 and its last pair's first texel.
     __m256i minU, maxU, minV, maxV, lastX, lastY;
+    // Multipliers for the weights, kept in registers (a multiply is one
+    // instruction; spelled as shifts and adds it is four).
+    __m256i byteWeights, wordWeights;
     bool tinted;
 };
 
@@ -262,6 +273,8 @@ BW_AVX2 EightSetup eightSetup(const TexelSource& src, const std::uint8_t* tint) 
     k.maxV = _mm256_set1_epi32(src.maxY * 65536);
     k.lastX = _mm256_set1_epi32(src.maxX - 1);
     k.lastY = _mm256_set1_epi32(src.maxY - 1);
+    k.byteWeights = _mm256_set1_epi32(opaqueConstant(0x00FF00FF));
+    k.wordWeights = _mm256_set1_epi32(opaqueConstant(0xFFFF));
     return k;
 }
 
@@ -317,13 +330,13 @@ BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
         fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
         fy = _mm256_and_si256(_mm256_srli_epi32(vs, 9), low7);
         // Bytes (fy - 128, -fy) twice: 128 - 255 * fy in each half.
-        wy = _mm256_sub_epi16(_mm256_set1_epi16(128), _mm256_mullo_epi32(fy, _mm256_set1_epi32(0x00FF00FF)));
+        wy = _mm256_sub_epi16(_mm256_set1_epi16(128), _mm256_mullo_epi32(fy, k.byteWeights));
     }
     // Offsets are below 2^31 (eightClampable), unsigned so they widen for free.
     alignas(32) std::uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y0, k.strides), _mm256_slli_epi32(x0, 2)));
     // 16-bit 128 - fx below fx.
-    const __m256i wx = _mm256_add_epi32(_mm256_mullo_epi32(fx, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(128));
+    const __m256i wx = _mm256_add_epi32(_mm256_mullo_epi32(fx, k.wordWeights), _mm256_set1_epi32(128));
     const __m256i s0 = sampleGroupAvx2(k, at[0], at[4], _mm256_shuffle_epi32(wy, 0x00), _mm256_shuffle_epi32(wx, 0x00));
     const __m256i s1 = sampleGroupAvx2(k, at[1], at[5], _mm256_shuffle_epi32(wy, 0x55), _mm256_shuffle_epi32(wx, 0x55));
     const __m256i s2 = sampleGroupAvx2(k, at[2], at[6], _mm256_shuffle_epi32(wy, 0xAA), _mm256_shuffle_epi32(wx, 0xAA));
@@ -344,21 +357,17 @@ BW_AVX2 __m256i stepsAvx2(std::uint32_t start, std::int32_t step) {
                             _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
 }
 
-// Samples [from, to) eight a step, clamped or not, the last step cut short.
+// Eight samples a step from pixel i on while a step starts before `to`,
+// clamped or not; i is left after the last step.
 template <bool kClamped>
-BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int from, int to, std::int32_t u, std::int32_t v,
+BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int to, std::int32_t u, std::int32_t v,
                             std::int32_t du, std::int32_t dv) {
-    __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(from), du);
-    __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(from), dv);
+    if (i >= to) return;
+    __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(i), du);
+    __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(i), dv);
     const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(du) * 8u)), dv8 = _mm256_set1_epi32(int(std::uint32_t(dv) * 8u));
-    int i = from;
-    for (; i + 8 <= to; i += 8, us = _mm256_add_epi32(us, du8), vs = _mm256_add_epi32(vs, dv8))
+    for (; i < to; i += 8, us = _mm256_add_epi32(us, du8), vs = _mm256_add_epi32(vs, dv8))
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), eightSamplesAvx2<kClamped>(k, us, vs));
-    if (i < to) {
-        alignas(32) std::uint8_t last[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(last), eightSamplesAvx2<kClamped>(k, us, vs));
-        std::memcpy(out + i * 4, last, std::size_t(to - i) * 4);
-    }
 }
 
 __attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
@@ -366,29 +375,38 @@ __attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int 
                                                          const std::uint8_t* tint);
 
 // A whole span whose pixels [begin, end) need no clamping (see
-// eightClampable): the first step clamped when the span starts outside the
-// run, then unclamped steps, then clamped ones to the end.
+// eightClampable): clamped steps up to the run, unclamped ones inside it,
+// clamped ones after it, and the last eight pixels as one more step over
+// the ones before (the overlap gets the same values). Spans under eight
+// pixels are one clamped step, cut short.
 __attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
                                                    const TexelSource& src, std::int32_t u, std::int32_t v,
                                                    std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
     const EightSetup k = eightSetup(src, tint);
-    const int head = begin == 0 ? 0 : std::min(count, (begin + 7) & ~7);
-    eightStepsAvx2<true>(k, out, 0, head, u, v, du, dv);
-    int i = head;
-    if (end - head >= 8) {
-        int done = 0;
+    if (count < 8) {
+        alignas(32) std::uint8_t last[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(last),
+                           eightSamplesAvx2<true>(k, stepsAvx2(std::uint32_t(u), du), stepsAvx2(std::uint32_t(v), dv)));
+        std::memcpy(out, last, std::size_t(count) * 4);
+        return;
+    }
+    const int lastAt = count - 8;
+    int i = 0;
+    eightStepsAvx2<true>(k, out, i, begin == 0 ? 0 : std::min(lastAt, (begin + 7) & ~7), u, v, du, dv);
+    if (end - i >= 8 && i < lastAt) {
         if (dv == 0) {
             // Inside the run every position is exact in 32 bits.
-            const std::int32_t iu = std::int32_t(std::int64_t(u) + std::int64_t(du) * head);
-            done = std::max(fetchRowInteriorAvx2(out + head * 4, end - head, src, iu, v, du, tint), 0);
+            const std::int32_t iu = std::int32_t(std::int64_t(u) + std::int64_t(du) * i);
+            i += std::max(fetchRowInteriorAvx2(out + i * 4, end - i, src, iu, v, du, tint), 0);
         }
-        if (done == 0) {
-            done = (end - head) & ~7;
-            eightStepsAvx2<false>(k, out, head, head + done, u, v, du, dv);
-        }
-        i += done;
+        eightStepsAvx2<false>(k, out, i, std::min(lastAt, end - 7), u, v, du, dv);
     }
-    eightStepsAvx2<true>(k, out, i, count, u, v, du, dv);
+    eightStepsAvx2<true>(k, out, i, lastAt, u, v, du, dv);
+    const __m256i lu = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(lastAt), du);
+    const __m256i lv = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(lastAt), dv);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + lastAt * 4), lastAt >= begin && count <= end
+                                                                           ? eightSamplesAvx2<false>(k, lu, lv)
+                                                                           : eightSamplesAvx2<true>(k, lu, lv));
 }
 
 // fetchRowInterior eight samples a step, with the columns blended four at a
