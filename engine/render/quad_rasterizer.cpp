@@ -323,17 +323,14 @@ void drawRows(const DrawCommand& c, RenderTarget& target, int y0, int y1) {
 
 bool opaqueBox(const DrawCommand& c, Renderer::PixelBox& box) {
     if (!c.coversOpaquely || c.trimmed || !c.axisAligned || c.col0 >= c.col1) return false;
-    // t does not depend on x: the rows it covers are one run.
-    int y0 = c.row1, y1 = c.row1;
-    for (int y = c.row0; y < c.row1; ++y) {
+    // t does not depend on x and is monotonic in y: the rows it covers are one run.
+    auto covered = [&c](int y) {
         int x0, x1;
-        const bool covered = rowSpan(y, c.s, c.t, c.clip, x0, x1);
-        if (covered && y0 == c.row1) y0 = y;
-        if (!covered && y0 != c.row1) {
-            y1 = y;
-            break;
-        }
-    }
+        return rowSpan(y, c.s, c.t, c.clip, x0, x1);
+    };
+    int y0 = c.row0, y1 = c.row1;
+    while (y0 < y1 && !covered(y0)) ++y0;
+    while (y1 > y0 && !covered(y1 - 1)) --y1;
     box = Renderer::PixelBox{c.col0, y0, c.col1, y1};
     return y0 < y1;
 }
@@ -342,6 +339,10 @@ bool hidesEverythingBefore(const DrawCommand& c, const RenderTarget& target) {
     if (!c.coversOpaquely || c.clip.x0 != 0 || c.clip.y0 != 0 || c.clip.x1 != target.width || c.clip.y1 != target.height ||
         c.row0 > 0 || c.row1 < target.height)
         return false;
+    if (c.axisAligned) {
+        Renderer::PixelBox box;
+        return opaqueBox(c, box) && box.x0 == 0 && box.y0 == 0 && box.x1 == target.width && box.y1 == target.height;
+    }
     for (int y = 0; y < target.height; ++y) {
         int x0, x1;
         if (!rowSpan(y, c.s, c.t, c.clip, x0, x1) || x0 != 0 || x1 != target.width) return false;

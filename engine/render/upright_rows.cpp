@@ -36,18 +36,24 @@ inline unsigned div255(unsigned x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// One sample: the sums of fetchBilinear (7-bit weights, rounded at 2^14).
+// One sample from its left and right texels of both rows: the sums of
+// fetchBilinear (7-bit weights, rounded at 2^14).
+inline void samplePixel(std::uint8_t* out, const std::uint8_t* aLeft, const std::uint8_t* aRight, const std::uint8_t* bLeft,
+                        const std::uint8_t* bRight, int fx, int fy, const std::uint8_t* tint) {
+    for (int c = 0; c < 4; ++c) {
+        const int left = aLeft[c] * (128 - fy) + bLeft[c] * fy;
+        const int right = aRight[c] * (128 - fy) + bRight[c] * fy;
+        unsigned px = unsigned(left * (128 - fx) + right * fx + (1 << 13)) >> 14;
+        if (tint) px = div255(px * tint[c]);
+        out[c] = std::uint8_t(px);
+    }
+}
+
 void unitPixels(std::uint8_t* out, const UnitRun& run, int from, int to) {
     for (int i = from; i < to; ++i) {
         const std::uint8_t* a = run.a + i * 4;
         const std::uint8_t* b = run.b + i * 4;
-        for (int c = 0; c < 4; ++c) {
-            const int left = a[c] * (128 - run.fy) + b[c] * run.fy;
-            const int right = a[c + 4] * (128 - run.fy) + b[c + 4] * run.fy;
-            unsigned px = unsigned(left * (128 - run.fx) + right * run.fx + (1 << 13)) >> 14;
-            if (run.tint) px = div255(px * run.tint[c]);
-            out[i * 4 + c] = std::uint8_t(px);
-        }
+        samplePixel(out + i * 4, a, a + 4, b, b + 4, run.fx, run.fy, run.tint);
     }
 }
 
@@ -101,6 +107,9 @@ int unitRowSse2(std::uint8_t* out, const UnitRun& run, int count) {
             hi = tintOf(hi, lanes);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(lo, hi));
+        // The last few again with the ones before them: each pixel depends
+        // only on its texels, so rewriting some gives the same bytes.
+        if (i + 4 < count && i + 8 > count) i = count - 8;
     }
     return i;
 }
@@ -167,6 +176,8 @@ __attribute__((target("avx2"))) int unitRowAvx2(std::uint8_t* out, const UnitRun
             hi = tintAvx2(hi, lanes);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_packus_epi16(lo, hi));
+        // The last few again with the ones before them, as in unitRowSse2.
+        if (i + 8 < count && i + 16 > count) i = count - 16;
     }
     return i;
 }
@@ -180,17 +191,27 @@ void fetchUnitRow(std::uint8_t* out, int count, const TexelSource& src, std::int
     // minX <= x + i < maxX. Rows are clamped as fetchBilinear clamps them.
     const int x = u >> 16;
     const int begin = clampInt(src.minX - x, 0, count), end = clampInt(src.maxX - x, begin, count);
-    if (begin > 0) fetchBilinear(out, begin, src, u, v, kOneTexel, 0, tint);
-    if (end < count)
-        fetchBilinear(out + std::ptrdiff_t(end) * 4, count - end, src,
-                      std::int32_t(std::uint32_t(u) + std::uint32_t(kOneTexel) * std::uint32_t(end)), v, kOneTexel, 0, tint);
-    if (begin >= end) return;
     const int y = v >> 16;
+    const std::uint8_t* rowA = src.pixels + std::ptrdiff_t(clampInt(y, src.minY, src.maxY)) * src.stride;
+    const std::uint8_t* rowB = src.pixels + std::ptrdiff_t(clampInt(y + 1, src.minY, src.maxY)) * src.stride;
+    const int fx = (u >> 9) & 0x7f, fy = (v >> 9) & 0x7f;
+    auto clamped = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            // The column of sample i as its stepped 16.16 position has it.
+            const int column = std::int16_t(std::uint16_t(x + i));
+            const std::ptrdiff_t left = clampInt(column, src.minX, src.maxX) * 4;
+            const std::ptrdiff_t right = clampInt(column + 1, src.minX, src.maxX) * 4;
+            samplePixel(out + i * 4, rowA + left, rowA + right, rowB + left, rowB + right, fx, fy, tint);
+        }
+    };
+    clamped(0, begin);
+    clamped(end, count);
+    if (begin >= end) return;
     UnitRun run;
-    run.a = src.pixels + std::ptrdiff_t(clampInt(y, src.minY, src.maxY)) * src.stride + std::ptrdiff_t(x + begin) * 4;
-    run.b = src.pixels + std::ptrdiff_t(clampInt(y + 1, src.minY, src.maxY)) * src.stride + std::ptrdiff_t(x + begin) * 4;
-    run.fx = (u >> 9) & 0x7f;
-    run.fy = (v >> 9) & 0x7f;
+    run.a = rowA + std::ptrdiff_t(x + begin) * 4;
+    run.b = rowB + std::ptrdiff_t(x + begin) * 4;
+    run.fx = fx;
+    run.fy = fy;
     run.tint = tint;
     std::uint8_t* to = out + std::ptrdiff_t(begin) * 4;
     const int n = end - begin;
