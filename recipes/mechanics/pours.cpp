@@ -44,20 +44,23 @@ void stop(bw::ParticleSystemQuad* particle) {
     if (particle) particle->stopSystem();
 }
 
+// The end of every pour: the praise burst, then its own continuation or
+// the queue advance.
+void endPour(IngredientQueue& queue, const PourEnd& end) {
+    queue.praise(end.praise, end.praiseNode);
+    if (end.then) {
+        end.then();
+    } else {
+        queue.advance(end.times);
+    }
+}
+
 }  // namespace
 
 void IngredientQueue::runPour(int index) {
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
     CookingStep& s = step;
     IngredientQueue* queue = this;
-    // The end of every pour: its own continuation, or the queue advance.
-    auto finish = [queue](const QueueTimes& times, const std::function<void()>& then) {
-        if (then) {
-            then();
-        } else {
-            queue->advance(times);
-        }
-    };
 
     if (auto* custom = std::get_if<CustomDrop>(&item(index).use)) {
         if (custom->onDrop) custom->onDrop(index);
@@ -67,11 +70,11 @@ void IngredientQueue::runPour(int index) {
     if (auto* oilDef = std::get_if<OilPourDef>(&item(index).use)) {
         const OilPourDef oil = *oilDef;
         sprite->runAction(bw::Sequence::create(
-            tiltTo(oil.moveSeconds, oil.tilt, s.at(oil.target)), call([&s, queue, sprite, oil, finish] {
+            tiltTo(oil.moveSeconds, oil.tilt, s.at(oil.target)), call([&s, queue, sprite, oil] {
                 sprite->setTexture(oil.pouringImage);
                 s.DelaySound(1);
                 if (s.oilPourAnim) s.oilPourAnim->setVisible(true);
-                growThen(&s, oil.panLayer, 0, oil.growSeconds, s.scaleMin, [&s, queue, sprite, oil, finish] {
+                growThen(&s, oil.panLayer, 0, oil.growSeconds, s.scaleMin, [&s, queue, sprite, oil] {
                     if (s.oilPourAnim) s.oilPourAnim->setVisible(false);
                     if (!oil.fryLoopHeard) s.fryOilLoop();
                     restart(s.fryParticle);
@@ -81,8 +84,7 @@ void IngredientQueue::runPour(int index) {
                     sprite->setTexture(oil.image);
                     s.TouchEnd();
                     if (oil.fryLoopHeard) s.fryOilLoop();
-                    queue->praise(oil.praise, oil.praiseNode);
-                    finish(oil.times, oil.then);
+                    endPour(*queue, oil);
                 });
             }),
             nullptr));
@@ -106,12 +108,11 @@ void IngredientQueue::runPour(int index) {
                 }
                 if (tip.content) tip.content->runAction(bw::FadeTo::create(tip.contentFadeSeconds, 0));
             }),
-            bw::DelayTime::create(tip.pourSeconds), call([&s, queue, sprite, tip, finish] {
+            bw::DelayTime::create(tip.pourSeconds), call([&s, queue, sprite, tip] {
                 stop(tip.particle);
                 s.DelaySound(99);
                 sprite->runAction(uprightAndHome(s.itemHome));
-                queue->praise(tip.praise, tip.praiseNode);
-                finish(tip.times, tip.then);
+                endPour(*queue, tip);
             }),
             nullptr));
         return;
@@ -144,13 +145,12 @@ void IngredientQueue::runPour(int index) {
             steps.push_back(bw::MoveTo::create(shake.shakeBackSeconds, back));
         }
         steps.push_back(bw::DelayTime::create(shake.endWait));
-        steps.push_back(call([&s, queue, sprite, shake, index, finish] {
+        steps.push_back(call([&s, queue, sprite, shake, index] {
             if (index + 1 < static_cast<int>(s.items.size())) s.items[static_cast<std::size_t>(index + 1)]->setOpacity(255);
             if (shake.particle) shake.particle->setScale(0);
-            queue->praise(shake.praise, shake.praiseNode);
             sprite->runAction(uprightAndHome(s.itemHome));
             sprite->setTexture(shake.heldImage);
-            finish(shake.times, shake.then);
+            endPour(*queue, shake);
         }));
         sprite->runAction(bw::Sequence::create(steps));
         return;
@@ -162,13 +162,13 @@ void IngredientQueue::runPour(int index) {
         if (!liquid.streamParticle && !liquid.streamAnim) liquid.streamParticle = particleOf(index);
         sprite->runAction(bw::Sequence::create(
             tiltTo(liquid.moveSeconds, liquid.tilt, s.at(liquid.target)), call([&s] { s.DelaySound(1); }),
-            bw::DelayTime::create(liquid.streamDelay), call([&s, queue, sprite, liquid, finish] {
+            bw::DelayTime::create(liquid.streamDelay), call([&s, queue, sprite, liquid] {
                 if (!liquid.pouringImage.empty()) sprite->setTexture(liquid.pouringImage);
                 restart(liquid.streamParticle);
                 if (liquid.streamAnim) liquid.streamAnim->setVisible(true);
                 if (liquid.content) liquid.content->runAction(bw::ScaleTo::create(liquid.contentShrinkSeconds, 0));
                 growThen(&s, liquid.panLayer, liquid.layerDelay, liquid.growSeconds, s.scaleMin,
-                         [&s, queue, sprite, liquid, finish] {
+                         [&s, queue, sprite, liquid] {
                              if (liquid.streamAnim) liquid.streamAnim->setVisible(false);
                              if (!liquid.endImage.empty()) sprite->setTexture(liquid.endImage);
                              sprite->setRotation(0);
@@ -178,8 +178,7 @@ void IngredientQueue::runPour(int index) {
                              }
                              s.DelaySound(99);
                              s.TouchEnd();
-                             queue->praise(liquid.praise, liquid.praiseNode);
-                             finish(liquid.times, liquid.then);
+                             endPour(*queue, liquid);
                          });
             }),
             nullptr));

@@ -3,8 +3,8 @@
 // an item's `use` in its ItemDef (ingredient_queue.h); the queue starts it
 // in the move event in which the held item meets its drop zone, with
 // isDragging cleared, input off and the pointer hand hidden. Each runs a
-// fixed timeline and ends with the queue advance (its `times`), or with
-// `then` when the step goes on in its own way (its last item).
+// fixed timeline and ends as its PourEnd says: the praise burst, then the
+// queue advance (its `times`), or `then` (a step's last item).
 //
 // The defaults are the baked egg's values; a step sets the sprites (pan
 // layer, content and particle children) and whatever else differs.
@@ -21,11 +21,23 @@ class ParticleSystemQuad;
 class Sprite;
 }  // namespace bw
 
+// How every pour ends: the praise burst, then the queue advance with
+// `times`, or `then` instead when the step goes on in its own way. Each
+// pour sets its own defaults of the two.
+struct PourEnd {
+    PourEnd(PraiseAt praise, QueueTimes times) : praise(praise), times(times) {}
+    PraiseAt praise;
+    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
+    QueueTimes times;
+    std::function<void()> then;
+};
+
 // Oil pour: the bottle tilts over the pan while oilPourAnim plays and the
 // oil layer grows from scale 0; then the pan sizzles (fryParticle
 // restarted, the sizzle on the knob every 3.13 s until the stove is off),
 // the bottle jumps home.
-struct OilPourDef {
+struct OilPourDef : PourEnd {
+    OilPourDef() : PourEnd(PraiseAt::kPan, kPourQueueTimes) {}
     bw::Sprite* panLayer = nullptr;  // panOil
     std::string image = "BE1_oil_1.png";
     std::string pouringImage = "BE1_oil_2.png";
@@ -37,10 +49,6 @@ struct OilPourDef {
     // The looping fry sound starts after the pour's sounds are stopped, so
     // it is heard (false: it starts before and is cut at once).
     bool fryLoopHeard = false;
-    PraiseAt praise = PraiseAt::kPan;
-    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
-    QueueTimes times = kPourQueueTimes;
-    std::function<void()> then;
 };
 inline OilPourDef defaultOilPourDef() { return OilPourDef(); }
 
@@ -48,7 +56,8 @@ inline OilPourDef defaultOilPourDef() { return OilPourDef(); }
 // pan, its pieces fall as particles, its content fades out and the pan
 // layer fades in (or grows from scale 0: a jug's stream); then it jumps
 // home.
-struct BowlTipDef {
+struct BowlTipDef : PourEnd {
+    BowlTipDef() : PourEnd(PraiseAt::kPan, kTipQueueTimes) {}
     bw::Sprite* panLayer = nullptr;
     bool layerGrows = false;  // to scaleMin in layerFadeSeconds
     bool markUsed = true;
@@ -63,10 +72,6 @@ struct BowlTipDef {
     float layerFadeSeconds = 2.5f;
     float contentFadeSeconds = 2.0f;
     float pourSeconds = 2.5f;
-    PraiseAt praise = PraiseAt::kPan;
-    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
-    QueueTimes times = kTipQueueTimes;
-    std::function<void()> then;
 };
 inline BowlTipDef defaultBowlTipDef() { return BowlTipDef(); }
 
@@ -75,7 +80,8 @@ inline BowlTipDef defaultBowlTipDef() { return BowlTipDef(); }
 // grabbable (opacity 255) and the shaker jumps home with its held image.
 // The held image is also what the grab shows, the rest image what a
 // release gives back.
-struct ShakeDef {
+struct ShakeDef : PourEnd {
+    ShakeDef() : PourEnd(PraiseAt::kPan, kTipQueueTimes) {}
     bw::Sprite* panLayer = nullptr;
     bw::ParticleSystemQuad* particle = nullptr;  // null: the item's own
     std::string restImage = "salt_1.png";
@@ -93,10 +99,6 @@ struct ShakeDef {
     float endWait = 0.2f;
     float layerDelay = 0.5f;
     float layerFadeSeconds = 1.0f;
-    PraiseAt praise = PraiseAt::kPan;
-    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
-    QueueTimes times = kTipQueueTimes;
-    std::function<void()> then;
 };
 inline ShakeDef defaultShakeDef() { return ShakeDef(); }
 
@@ -104,7 +106,8 @@ inline ShakeDef defaultShakeDef() { return ShakeDef(); }
 // runs (a particle child restarted or an animation sprite shown), a content
 // child shrinks, and the pan layer grows from scale 0 after a delay; then
 // the item returns through TouchEnd. The defaults are the tomato puree's.
-struct LiquidPourDef {
+struct LiquidPourDef : PourEnd {
+    LiquidPourDef() : PourEnd(PraiseAt::kStove, kPourQueueTimes) {}
     bw::Sprite* panLayer = nullptr;
     float tilt = 0;
     DesignPoint target = atT(263.165955f, 652.768372f);
@@ -122,9 +125,5 @@ struct LiquidPourDef {
     float contentShrinkSeconds = 2.0f;
     float layerDelay = 0;
     float growSeconds = 2.0f;
-    PraiseAt praise = PraiseAt::kStove;
-    bw::Node* praiseNode = nullptr;  // instead of the pan or stove
-    QueueTimes times = kPourQueueTimes;
-    std::function<void()> then;
 };
 inline LiquidPourDef defaultLiquidPourDef() { return LiquidPourDef(); }
