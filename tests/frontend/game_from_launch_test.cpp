@@ -24,6 +24,7 @@
 #include "app/settings_keys.h"
 #include "engine/director/director.h"
 #include "engine/image/image.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
 #include "engine/ui/button.h"
@@ -307,27 +308,29 @@ TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
     EXPECT_EQ(indexScene, 1);
 }
 
-// A player cooks one dish after another in one run: every dish the
-// selection opens, each time back from the eating scene's home.
+// A player cooks one dish after another in one run: every dish of the
+// selection, each time back from the eating scene's home.
 TEST_F(GameFromLaunchTest, EveryDishInOneRun) {
     LevelSelect* selection = launchToTheSelection();
     ASSERT_NE(selection, nullptr);
-    int cooked = 0;
-    for (const RecipeRow& recipe : kRecipes) {
-        const LevelSelect::Recipe* button = LevelSelect::recipeFor(recipe.tag);
-        if (!button || !button->route) continue;
-        SCOPED_TRACE(recipe.name);
-        EatingScreen* eating = cookFromTheSelection(selection, recipe);
+    // Textures held on the selection after each dish; the first dish again
+    // at the end leaves no more behind than it did the first time.
+    std::vector<std::size_t> textures;
+    std::vector<const RecipeRow*> dishes;
+    for (const RecipeRow& recipe : kRecipes) dishes.push_back(&recipe);
+    dishes.push_back(dishes.front());
+    for (const RecipeRow* recipe : dishes) {
+        SCOPED_TRACE(recipe->name);
+        EatingScreen* eating = cookFromTheSelection(selection, *recipe);
         ASSERT_NE(eating, nullptr);
         ASSERT_TRUE(eatAndPhotograph(eating));
         selection = shareAndGoHome();
         ASSERT_NE(selection, nullptr);
-        ++cooked;
+        textures.push_back(bw::Director::getInstance()->getTextureCache()->getTextureCount());
     }
-    EXPECT_GE(cooked, 5);
+    EXPECT_LE(textures.back(), textures.front());
     // One hint scroll a visit, the first few visits only.
-    EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kScrollTimeLevel),
-              std::min(cooked + 1, LevelSelect::kHintScrolls));
+    EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kScrollTimeLevel), LevelSelect::kHintScrolls);
 }
 
 // Online, against the publisher's service on loopback: the title's first
