@@ -4,7 +4,8 @@
 // recipe through the scripted cook, the eating scene's ten bites, the
 // camera, the photo in the frame and its share, and home back to the
 // selection. Each stage is checked as it comes, the settings at the end. A
-// recipe whose button the selection gives no route yet is skipped.
+// recipe whose button the selection gives no route yet is skipped. Then all
+// the dishes in one run, and the road online with the title's poster.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
