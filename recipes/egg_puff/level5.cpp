@@ -57,22 +57,16 @@ void Level5::nextRoute() { ScreenManager::onKiv_level5_1(); }
 void Level5::addPanLayers() {
     // The layers stand still in this pan (no simmer bob).
     auto layer = [this](const char* image, PanLayerStart start) { return addPanLayer(image, start, false); };
-    auto hidden = [this, &layer](const char* image) {
-        bw::Sprite* sprite = layer(image, PanLayerStart::kTransparent);
-        sprite->setOpacity(255);
-        sprite->setVisible(false);
-        return sprite;
-    };
     panOil = layer("BE1_pan_oil.png", PanLayerStart::kScaleZero);
     panButterLiquid = layer("CT_screen3_butter_liquid.png", PanLayerStart::kScaleZero);
-    panButter = hidden("CT_screen3_butter.png");
+    panButter = layer("CT_screen3_butter.png", PanLayerStart::kHidden);
     panCumin = layer("EP_screen1_cumin_seed.png", PanLayerStart::kTransparent);
     panOnion = layer("EP_screen1_onion.png", PanLayerStart::kTransparent);
     panTomato = layer("EP_screen1_tomato.png", PanLayerStart::kTransparent);
     panChilliPowder = layer("EP_screen1_chilli.png", PanLayerStart::kTransparent);
     panCorianderPowder = layer("EP_screen1_coriander_powder.png", PanLayerStart::kTransparent);
     panSalt = layer("EP_screen1_salt.png", PanLayerStart::kTransparent);
-    panPaste = hidden("EP_screen1_paste.png");
+    panPaste = layer("EP_screen1_paste.png", PanLayerStart::kHidden);
     panWater = layer("EP_screen1_water.png", PanLayerStart::kScaleZero);
     panReady = layer("EP_screen1_ready_image.png", PanLayerStart::kTransparent);
     panReadyLeaves = layer("EP_screen1_ready_image1.png", PanLayerStart::kTransparent);

@@ -116,9 +116,7 @@ void Level3_2::addPan() {
     panSoyaSauce = addPanLayer("HC2_bowl_soya_sauce.png", PanLayerStart::kScaleZero, false);
     panMix = addPanLayer("HC2_pan_ani4.png", PanLayerStart::kTransparent, false);
     for (int n = 1; n <= 4; ++n) {
-        panEggs[n] = addPanLayer("HC2_egg_" + std::to_string(n) + ".png", PanLayerStart::kTransparent, false);
-        panEggs[n]->setOpacity(255);
-        panEggs[n]->setVisible(false);
+        panEggs[n] = addPanLayer("HC2_egg_" + std::to_string(n) + ".png", PanLayerStart::kHidden, false);
     }
     panSpringOnion = addPanLayer("HC2_pan_sping_onion.png", PanLayerStart::kTransparent, false);
     panMixFinal = addPanLayer("HC2_pan_ani5.png", PanLayerStart::kTransparent, false);

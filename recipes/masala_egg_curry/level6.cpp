@@ -84,12 +84,7 @@ void Level6::addSprites() {
 void Level6::addPanLayers() {
     // The pan layers stand still (no simmer bob).
     auto layer = [this](const std::string& image) { return addPanLayer(image, PanLayerStart::kTransparent, false); };
-    auto hidden = [&layer](const std::string& image) {
-        bw::Sprite* sprite = layer(image);
-        sprite->setOpacity(255);
-        sprite->setVisible(false);
-        return sprite;
-    };
+    auto hidden = [this](const std::string& image) { return addPanLayer(image, PanLayerStart::kHidden, false); };
     panOil = addPanLayer("BE1_pan_oil.png", PanLayerStart::kScaleZero, false);
     panOnion = layer("EP_screen1_onion.png");
     panCurry = layer("ME_screen1_ani3.png");

@@ -121,6 +121,8 @@ bw::Sprite* CookingStep::addPanLayer(const std::string& image, PanLayerStart sta
     addChild(layer, 1);
     if (start == PanLayerStart::kScaleZero) {
         layer->setScale(0);
+    } else if (start == PanLayerStart::kHidden) {
+        layer->setVisible(false);
     } else {
         layer->setOpacity(0);
     }

@@ -53,6 +53,7 @@ struct KnifeCutDef;
 enum class PanLayerStart {
     kTransparent,  // opacity 0: faded in by its mechanic
     kScaleZero,    // given scaleMin, then 0: grown back to scaleMin
+    kHidden,       // opacity 255, hidden: shown whole by its mechanic
 };
 
 class CookingStep : public BaseScreen {

@@ -70,9 +70,7 @@ void Level2_2::addSprites() {
     panOmelette = addPanLayer("SP2_pan_ani0.png", PanLayerStart::kScaleZero);
     panSprout = addPanLayer("SP2_pan_ani6.png", PanLayerStart::kTransparent);
     addFryParticle();
-    panRoll = addPanLayer("SP2_pan_ani6_2.png", PanLayerStart::kTransparent, true, atT(248, 414));
-    panRoll->setOpacity(255);
-    panRoll->setVisible(false);
+    panRoll = addPanLayer("SP2_pan_ani6_2.png", PanLayerStart::kHidden, true, atT(248, 414));
 
     QueueDef queueDef = defaultQueueDef();
     queueDef.releaseStopsSounds = false;
