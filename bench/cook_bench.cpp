@@ -65,7 +65,7 @@ void BM_BakedEggCook(benchmark::State& state) {
 BENCHMARK(BM_BakedEggCook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every recipe the selection strip opens, by its button's tag, cooked from
-// its first step to the eating scene; a button without a route is skipped.
+// its first step to the eating scene.
 cook::RecipePlay playOfTag(int tag) {
     switch (tag) {
         case 1: return cook::honeyChilliPlay();
@@ -80,8 +80,8 @@ cook::RecipePlay playOfTag(int tag) {
 void BM_RecipeCook(benchmark::State& state) {
     const int tag = static_cast<int>(state.range(0));
     const LevelSelect::Recipe* recipe = LevelSelect::recipeFor(tag);
-    if (!recipe || !recipe->route) {
-        state.SkipWithError("the selection opens no recipe with this button yet");
+    if (!recipe) {
+        state.SkipWithError("no recipe button with this tag");
         return;
     }
     double simulated = 0;

@@ -230,13 +230,7 @@ void LevelSelect::touchbtn1(bw::Ref* sender) {
 }
 
 void LevelSelect::Next_Wait() {
-    const Recipe* recipe = recipeFor(LevelNumber);
-    if (!recipe) return;
-    if (!recipe->route) {
-        bw::log("LevelSelect: recipe %d has no steps yet", LevelNumber);
-        return;
-    }
-    recipe->route();
+    if (const Recipe* recipe = recipeFor(LevelNumber)) recipe->route();
 }
 
 void LevelSelect::onMenu(bw::Ref*) {

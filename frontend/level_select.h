@@ -37,8 +37,7 @@ public:
     static constexpr float kHintBackSeconds = 1.0f;
 
     // One button of the strip, by tag (1..6, in on-screen order): the dish's
-    // voice and the route to the recipe's first step. A recipe whose steps
-    // are not built yet has no route: its button speaks and opens nothing.
+    // voice and the route to the recipe's first step.
     using Route = void (*)();
     struct Recipe {
         const char* voice;

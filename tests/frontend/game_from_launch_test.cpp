@@ -3,9 +3,8 @@
 // (the strip dragged to the recipe's button), the button, every step of the
 // recipe through the scripted cook, the eating scene's ten bites, the
 // camera, the photo in the frame and its share, and home back to the
-// selection. Each stage is checked as it comes, the settings at the end. A
-// recipe whose button the selection gives no route yet is skipped. Then all
-// the dishes in one run, and the road online with the title's poster.
+// selection. Each stage is checked as it comes, the settings at the end. Then
+// all the dishes in one run, and the road online with the title's poster.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -283,7 +282,7 @@ TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
     const LevelSelect::Recipe* button = LevelSelect::recipeFor(recipe.tag);
     ASSERT_NE(button, nullptr);
     ASSERT_STREQ(button->voice, recipe.voice);
-    if (!button->route) GTEST_SKIP() << "the selection's " << recipe.voice << " button opens no recipe yet";
+    ASSERT_NE(button->route, nullptr);
 
     LevelSelect* selection = launchToTheSelection();
     ASSERT_NE(selection, nullptr);

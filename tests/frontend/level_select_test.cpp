@@ -249,24 +249,15 @@ TEST_F(LevelSelectTest, ATapMarksTheButtonAndASecondTapWithinTwoSecondsIsIgnored
     EXPECT_EQ(ChoiseLevel, 1);
 }
 
-TEST_F(LevelSelectTest, ARecipeWithoutStepsSpeaksAndOpensNothing) {
-    int tag = 0;
-    for (int t = 1; t <= LevelSelect::kRecipeCount && !tag; ++t)
-        if (!LevelSelect::recipeFor(t)->route) tag = t;
-    if (!tag) GTEST_SKIP() << "every recipe has its steps";
-    LevelSelect* s = openReady();
-    const bw::Vec2 at = bringIntoView(s, tag);
-    clearSounds();
-    bw::startLogCapture();
-    tap(at);
-    EXPECT_EQ(soundsPlayed(), std::vector<std::string>{LevelSelect::recipeFor(tag)->voice});
-    tick(2.5f);
-    EXPECT_FALSE(inTransition());
-    EXPECT_EQ(onStage<LevelSelect>(), s);
-    EXPECT_TRUE(bw::logContains("has no steps yet"));
-    bw::stopLogCapture();
+// Every button of the strip opens a recipe; no other tag names one.
+TEST_F(LevelSelectTest, EveryButtonHasARouteAndNoOtherTagHasARecipe) {
+    for (int tag = 1; tag <= LevelSelect::kRecipeCount; ++tag) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(LevelSelect::recipeFor(tag), nullptr);
+        EXPECT_NE(LevelSelect::recipeFor(tag)->route, nullptr);
+    }
     EXPECT_EQ(LevelSelect::recipeFor(0), nullptr);
-    EXPECT_EQ(LevelSelect::recipeFor(7), nullptr);
+    EXPECT_EQ(LevelSelect::recipeFor(LevelSelect::kRecipeCount + 1), nullptr);
 }
 
 TEST_F(LevelSelectTest, DraggingTheStripScrollsItAndClicksNoButton) {
