@@ -41,6 +41,10 @@ struct DrawCommand {
     // transparent texels (which then change nothing); trimmed per row.
     bool trimmed = false;
     double trimU0 = 0, trimU1 = 0, trimV0 = 0, trimV1 = 0;
+    // Upright rows (dv == 0) read one texel row pair each: with the texture's
+    // row spans (Texture2D::TexelStats) they are trimmed to what those two
+    // rows show. Null when not.
+    const std::int32_t* rowSpans = nullptr;
     // The result at every covered pixel is independent of what was there.
     bool coversOpaquely = false;
 };

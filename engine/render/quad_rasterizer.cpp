@@ -121,6 +121,21 @@ std::uint8_t mul255(unsigned a, unsigned b) {
     return std::uint8_t((x + (x >> 8)) >> 8);
 }
 
+// Narrows [lo, hi) (sample positions, as trimU0 and trimU1) to those that
+// can reach a visible texel of the two texel rows every sample of an upright
+// row reads; false when both show none inside the sampled rectangle.
+bool narrowToRowTexels(const DrawCommand& c, std::int32_t v, double& lo, double& hi) {
+    const TexelSource& src = c.source;
+    const int y = v >> 16;
+    const int a = std::clamp(y, src.minY, src.maxY), b = std::clamp(y + 1, src.minY, src.maxY);
+    const int first = std::max({std::min(c.rowSpans[2 * a], c.rowSpans[2 * b]), src.minX});
+    const int last = std::min({std::max(c.rowSpans[2 * a + 1], c.rowSpans[2 * b + 1]), src.maxX});
+    if (first > last) return false;
+    if (first > src.minX) lo = std::max(lo, first - 1 - kTrimMargin);
+    if (last < src.maxX) hi = std::min(hi, last + 1 + kTrimMargin);
+    return true;
+}
+
 void drawSolidRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1) {
     alignas(16) std::uint8_t buffer[kChunk * 4];
     std::uint32_t pixel;
@@ -171,11 +186,13 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
         }
 
         std::int32_t fu = toFixed(su), fv = toFixed(sv);
-        if (c.trimmed) {
+        if (c.trimmed || c.rowSpans) {
             // Skip the pixels that can only sample transparent texels.
             int from = x0, to = x1;
+            double u0 = c.trimU0, u1 = c.trimU1;
+            if (c.rowSpans && !narrowToRowTexels(c, fv, u0, u1)) continue;
             const double ru = c.u.at(0.5, yc) - 0.5, rv = c.v.at(0.5, yc) - 0.5;
-            narrowPixels(c.u.kx, ru, c.trimU0, c.trimU1, from, to);
+            narrowPixels(c.u.kx, ru, u0, u1, from, to);
             narrowPixels(c.v.kx, rv, c.trimV0, c.trimV1, from, to);
             if (from >= to) continue;
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * (from - x0));
@@ -289,6 +306,7 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
         c.trimV0 = by0 > src.minY ? by0 - 1 - kTrimMargin : -1e300;
         c.trimV1 = by1 < src.maxY ? by1 + 1 + kTrimMargin : 1e300;
         c.trimmed = bx0 > src.minX || bx1 < src.maxX || by0 > src.minY || by1 < src.maxY;
+        if (c.dv == 0 && !stats.opaque && uprightPathsEnabled()) c.rowSpans = stats.rowSpans.data();
     }
     return true;
 }
@@ -322,7 +340,7 @@ void drawRows(const DrawCommand& c, RenderTarget& target, int y0, int y1) {
 }
 
 bool opaqueBox(const DrawCommand& c, Renderer::PixelBox& box) {
-    if (!c.coversOpaquely || c.trimmed || !c.axisAligned || c.col0 >= c.col1) return false;
+    if (!c.coversOpaquely || c.trimmed || c.rowSpans || !c.axisAligned || c.col0 >= c.col1) return false;
     // t does not depend on x and is monotonic in y: the rows it covers are one run.
     auto covered = [&c](int y) {
         int x0, x1;

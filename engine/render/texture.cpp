@@ -63,6 +63,7 @@ const Texture2D::TexelStats& Texture2D::texelStats() const {
     stats.opaque = whole;
     stats.minX = width_;
     stats.minY = height_;
+    if (whole) stats.rowSpans.reserve(std::size_t(height_) * 2);
     auto texel = [&](const std::uint8_t* row, int x) {
         std::uint32_t v;
         std::memcpy(&v, row + std::size_t(x) * 4, 4);
@@ -85,9 +86,13 @@ const Texture2D::TexelStats& Texture2D::texelStats() const {
         }
         int first = 0;
         while (first < width_ && texel(row, first) == 0) ++first;
-        if (first == width_) continue;
+        if (first == width_) {
+            stats.rowSpans.insert(stats.rowSpans.end(), {width_, -1});
+            continue;
+        }
         int last = width_ - 1;
         while (texel(row, last) == 0) --last;
+        stats.rowSpans.insert(stats.rowSpans.end(), {first, last});
         stats.minX = std::min(stats.minX, first);
         stats.maxX = std::max(stats.maxX, last);
         stats.minY = std::min(stats.minY, y);

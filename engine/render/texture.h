@@ -37,6 +37,9 @@ public:
     struct TexelStats {
         bool opaque = false;
         int minX = 0, minY = 0, maxX = -1, maxY = -1;
+        // Row y's first and last such texel at [2y] and [2y + 1] (first >
+        // last: none).
+        std::vector<std::int32_t> rowSpans;
     };
     const TexelStats& texelStats() const;
     // A placeholder stands in for a missing asset.

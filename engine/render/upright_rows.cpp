@@ -241,6 +241,7 @@ void fetchUprightRow(std::uint8_t* out, int count, const TexelSource& src, std::
 }
 
 void enableUprightPaths(bool enabled) { uprightPaths = enabled; }
+bool uprightPathsEnabled() { return uprightPaths; }
 
 }  // namespace raster
 }  // namespace bw

@@ -17,7 +17,10 @@ void fetchUprightRow(std::uint8_t* out, int count, const TexelSource& src, std::
                      std::int32_t du, const std::uint8_t* tint);
 
 // Off: every upright row takes fetchBilinear (tests compare the two).
+// That includes trimming each upright row to the texels its two texel rows
+// show (DrawCommand::rowSpans).
 void enableUprightPaths(bool enabled);
+bool uprightPathsEnabled();
 
 }  // namespace raster
 }  // namespace bw

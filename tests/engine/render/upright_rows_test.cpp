@@ -31,6 +31,26 @@ bw::RefPtr<bw::Texture2D> noiseTexture(int w, int h, std::uint32_t seed) {
     return held;
 }
 
+// A disc of noise on transparent texels, with a transparent band across it:
+// every row shows a different run of texels, some rows none.
+bw::RefPtr<bw::Texture2D> discTexture(int side) {
+    std::vector<std::uint8_t> px(std::size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (x + 0.5f) / side - 0.5f, dy = (y + 0.5f) / side - 0.5f;
+            const bool inside = dx * dx + dy * dy < 0.2f && (y < side / 2 || y > side / 2 + 2);
+            std::uint8_t* p = &px[(std::size_t(y) * side + x) * 4];
+            const unsigned a = inside ? 120u + unsigned(x * 7 + y * 3) % 136u : 0u;
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(unsigned(x * (c + 3) + y) % 256u * a / 255u);
+            p[3] = std::uint8_t(a);
+        }
+    auto* texture = new bw::Texture2D();
+    EXPECT_TRUE(texture->initWithPremultipliedData(side, side, px));
+    bw::RefPtr<bw::Texture2D> held(texture);
+    texture->release();
+    return held;
+}
+
 struct Case {
     const char* name;
     float x, y;                  // where the quad's corner lands
@@ -108,10 +128,21 @@ TEST(UprightRowsTest, ExactPathsGiveTheGeneralPathsPixels) {
         {"one texel column", 30.6f, 40.6f, 1, 1, {1, 0, 1, 9}},
         {"stretched", 40.3f, 50.2f, 1, 3},
     };
+    const auto disc = discTexture(37);
+    const std::vector<Case> discCases = {
+        {"disc", 10.3f, 20.6f},
+        {"disc on whole texels", 60, 20},
+        {"disc stretched", 100.7f, 5.2f, 1.6f, 2.3f},
+        {"disc shrunk", 150.1f, 70.4f, 0.7f, 0.6f},
+        {"disc sub rectangle", 200.5f, 40.5f, 1, 1, {5.5f, 4, 20, 25.5f}},
+        {"disc flipped and faded", 240.2f, 60.9f, 1, 1.3f, {}, true, true, 150, tint},
+        {"disc added", 290.6f, 10.1f, 1, 1, {}, false, false, 255, bw::Color3B::white(), bw::BlendFunc::additive()},
+        {"disc on the bottom edge", 30.4f, -20.3f, 1.2f, 1},
+    };
     for (bool widePaths : {true, false}) {
         bw::raster::enableWidePaths(widePaths);
-        for (const auto* set : {&wideCases, &narrowCases}) {
-            const bw::Texture2D* texture = set == &wideCases ? wide.get() : narrow.get();
+        for (const auto* set : {&wideCases, &narrowCases, &discCases}) {
+            const bw::Texture2D* texture = set == &wideCases ? wide.get() : (set == &narrowCases ? narrow.get() : disc.get());
             for (const Case& c : *set) {
                 bw::raster::enableUprightPaths(false);
                 const std::vector<std::uint8_t> general = drawAll({c}, texture);
