@@ -23,6 +23,18 @@ inline long timesPlayed(const std::vector<std::string>& played, const std::strin
     return std::count(played.begin(), played.end(), sound);
 }
 
+// True when `expected` occurs in `played` in this order (other sounds may
+// come between).
+inline bool playedInOrder(const std::vector<std::string>& played, const std::vector<std::string>& expected) {
+    auto at = played.begin();
+    for (const std::string& sound : expected) {
+        at = std::find(at, played.end(), sound);
+        if (at == played.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -25,18 +25,6 @@
 
 namespace {
 
-// True when `expected` occurs in `played` in this order (other sounds may
-// come between).
-bool playedInOrder(const std::vector<std::string>& played, const std::vector<std::string>& expected) {
-    auto at = played.begin();
-    for (const std::string& sound : expected) {
-        at = std::find(at, played.end(), sound);
-        if (at == played.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
 class BakedEggSelectionTest : public GameTest {};
 
 struct Screen {

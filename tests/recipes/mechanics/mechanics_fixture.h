@@ -46,10 +46,7 @@ protected:
         return step;
     }
 
-    int played(const std::string& file) const {
-        const auto sounds = soundsPlayed();
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-    }
+    int played(const std::string& file) const { return static_cast<int>(timesPlayed(soundsPlayed(), file)); }
     static bool sounding(const std::string& file) {
         for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects()) {
             if (effect.file == file) return true;

@@ -31,18 +31,6 @@ namespace {
 using Sounds = std::vector<std::string>;
 using Calls = std::vector<std::string>;
 
-// True when `expected` occurs in `played` in this order (other sounds may
-// come between).
-bool playedInOrder(const Sounds& played, const Sounds& expected) {
-    auto at = played.begin();
-    for (const std::string& sound : expected) {
-        at = std::find(at, played.end(), sound);
-        if (at == played.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
 struct Screen {
     float width;
     float height;
