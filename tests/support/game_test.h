@@ -81,6 +81,20 @@ protected:
         return nullptr;
     }
     void ensureRunningScene();
+    // Follows a route from the running scene (a blank one when none runs),
+    // as a button would, and ticks until a Screen layer is on stage, at most
+    // 600 frames; returns it, or nullptr when it never came.
+    template <class Screen>
+    Screen* followRoute(void (*route)()) {
+        ensureRunningScene();
+        route();
+        Screen* screen = nullptr;
+        for (int i = 0; i < 600 && !screen; ++i) {
+            tickFrames(1);
+            screen = firstChildOf<Screen>(runningScene());
+        }
+        return screen;
+    }
 
     // The running scene, and look-ups in a tree (default: the running scene).
     bw::Scene* runningScene() const;

@@ -24,12 +24,7 @@ public:
     Level5_1* open() {
         cook::launchScreen(768, 1024);
         javaCalls();
-        ensureRunningScene();
-        ScreenManager::onKiv_level5_1();
-        for (int i = 0; i < 600 && !step; ++i) {
-            tickFrames(1);
-            step = firstChildOf<Level5_1>(runningScene());
-        }
+        step = followRoute<Level5_1>(&ScreenManager::onKiv_level5_1);
         return step;
     }
     bw::Vec2 world(bw::Node* node) const { return node->getParent()->convertToWorldSpace(node->getPosition()); }

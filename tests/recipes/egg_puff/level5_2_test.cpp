@@ -22,12 +22,7 @@ public:
     Level5_2* open() {
         cook::launchScreen(768, 1024);
         javaCalls();
-        ensureRunningScene();
-        ScreenManager::onKiv_level5_2();
-        for (int i = 0; i < 600 && !step; ++i) {
-            tickFrames(1);
-            step = firstChildOf<Level5_2>(runningScene());
-        }
+        step = followRoute<Level5_2>(&ScreenManager::onKiv_level5_2);
         return step;
     }
     std::vector<cook::Gesture> gestures(std::size_t from, std::size_t to) const {

@@ -25,12 +25,7 @@ protected:
     Level5* open() {
         cook::launchScreen(768, 1024);
         javaCalls();
-        ensureRunningScene();
-        ScreenManager::onKiv_level5();
-        for (int i = 0; i < 600 && !step; ++i) {
-            tickFrames(1);
-            step = firstChildOf<Level5>(runningScene());
-        }
+        step = followRoute<Level5>(&ScreenManager::onKiv_level5);
         return step;
     }
     // Plays the first `count` gestures of the step.

@@ -27,12 +27,7 @@ protected:
     Levle5_3* open() {
         cook::launchScreen(GetParam().width, GetParam().height);
         javaCalls();
-        ensureRunningScene();
-        ScreenManager::onKiv_level5_3();
-        for (int i = 0; i < 600 && !step; ++i) {
-            tickFrames(1);
-            step = firstChildOf<Levle5_3>(runningScene());
-        }
+        step = followRoute<Levle5_3>(&ScreenManager::onKiv_level5_3);
         return step;
     }
     Levle5_3* step = nullptr;
