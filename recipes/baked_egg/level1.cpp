@@ -85,7 +85,7 @@ void Level1::addSprites() {
 
     addFirstStir(queue);
     addPureeBowl(queue);
-    addWaterJug(queue);
+    addPanItem(queue, waterJugItem(panWater), waterParticle);
     addSecondStir(queue, stove);
 }
 
@@ -135,25 +135,6 @@ void Level1::addPureeBowl(IngredientQueue& queue) {
     pour.panLayer = panPuree;
     pour.streamAnim = pureePourAnim;
     pour.content = pureeContent;
-    queue.item(index).use = pour;
-}
-
-void Level1::addWaterJug(IngredientQueue& queue) {
-    ItemDef item = defaultItemDef();
-    item.image = "BE1_water_1.png";
-    item.dragTarget = atS(242.233337f, 503.014771f);
-    const int index = queue.addItem(item);
-    waterParticle =
-        addParticleChild(items[static_cast<std::size_t>(index)], "waterjug.plist", {10.637817f, 181.6986f}, 95);
-
-    LiquidPourDef pour = defaultLiquidPourDef();
-    pour.panLayer = panWater;
-    pour.tilt = -95;
-    pour.target = atT(336.078857f, 670.73877f);
-    pour.pouringImage = "BE1_water_2.png";
-    pour.endImage = "BE1_water.png";
-    pour.streamParticle = waterParticle;
-    pour.layerDelay = 0.8f;
     queue.item(index).use = pour;
 }
 

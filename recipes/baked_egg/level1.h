@@ -56,7 +56,6 @@ protected:
 private:
     void addPanLayers();
     void addPureeBowl(IngredientQueue& queue);
-    void addWaterJug(IngredientQueue& queue);
     void addFirstStir(IngredientQueue& queue);
     void addSecondStir(IngredientQueue& queue, Stove& stove);
 };

@@ -111,7 +111,10 @@ void Level5::addSprites() {
     paste.queueDelay = 0.5f;
     addDropBowl(queue, "CT_bowl2_garlic_paste.png", &Level5::pasteContent, paste);
 
-    addWaterJug(queue);
+    // No pointer while the jug is held.
+    ItemDef jug = waterJugItem(panWater);
+    jug.pointWhileHeld = false;
+    addPanItem(queue, jug, waterParticle);
     addStir(queue);
 
     // The coriander leaves: input stays on through their pour; then the
@@ -139,25 +142,6 @@ void Level5::addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite
     item.use = bowlDrop(*this, drop);
     const int index = queue.addItem(item);
     this->*contentField = queue.contentOf(index);
-}
-
-void Level5::addWaterJug(IngredientQueue& queue) {
-    ItemDef item = defaultItemDef();
-    item.image = "BE1_water_1.png";
-    item.pointWhileHeld = false;
-    item.particle = ParticleChild("waterjug.plist", {10.637817f, 181.698593f}, 95);
-    const int index = queue.addItem(item);
-    waterParticle = queue.particleOf(index);
-
-    LiquidPourDef pour = defaultLiquidPourDef();
-    pour.panLayer = panWater;
-    pour.tilt = -95;
-    pour.target = atT(336.078857f, 670.73877f);
-    pour.pouringImage = "BE1_water_2.png";
-    pour.endImage = "BE1_water.png";
-    pour.streamParticle = waterParticle;
-    pour.layerDelay = 0.8f;
-    queue.item(index).use = pour;
 }
 
 void Level5::addStir(IngredientQueue& queue) {

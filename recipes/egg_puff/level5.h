@@ -58,7 +58,6 @@ private:
     void addPanLayers();
     void addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,
                      const BowlDropDef& drop);
-    void addWaterJug(IngredientQueue& queue);
     void addStir(IngredientQueue& queue);
 
     // Where the bowl tip pours' praise burst plays.

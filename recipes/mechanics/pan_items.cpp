@@ -48,6 +48,22 @@ ItemDef stirToolItem(const StirDef& stir) {
     return item;
 }
 
+ItemDef waterJugItem(bw::Sprite* panLayer) {
+    ItemDef item = defaultItemDef();
+    item.image = "BE1_water_1.png";
+    item.dragTarget = atS(242.233337f, 503.014771f);
+    item.particle = ParticleChild("waterjug.plist", {10.637817f, 181.6986f}, 95);
+    LiquidPourDef pour = defaultLiquidPourDef();
+    pour.panLayer = panLayer;
+    pour.tilt = -95;
+    pour.target = atT(336.078857f, 670.73877f);
+    pour.pouringImage = "BE1_water_2.png";
+    pour.endImage = "BE1_water.png";
+    pour.layerDelay = 0.8f;
+    item.use = pour;
+    return item;
+}
+
 int addPanItem(IngredientQueue& queue, const ItemDef& item, bw::Sprite*& content,
                bw::ParticleSystemQuad*& particle) {
     const int index = queue.addItem(item);

@@ -1,6 +1,6 @@
 #pragma once
 // Plates, bowls and shakers whose pieces go into the pan, each made from one
-// row of a step's table, and the spatula that stirs it. A step keeps its rows (only what differs from the
+// row of a step's table, and the water jug and the spatula that stirs. A step keeps its rows (only what differs from the
 // defaults, which are the baked egg's garlic plate and salt shaker) and its
 // pan layers; the builders make the item with its content and particle
 // children and its pour, and addPanItem adds it and hands back the children
@@ -47,6 +47,10 @@ ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode = 
 ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer);
 // The stir tool: the stir's rest image, at home beside the pan.
 ItemDef stirToolItem(const StirDef& stir);
+// The water jug: tilted over the pan, its stream from "waterjug.plist" at
+// the spout, `panLayer` growing 0.8 s after the stream starts; its pointer
+// stands where the baked egg's does.
+ItemDef waterJugItem(bw::Sprite* panLayer);
 
 // Adds the item and reads back the children addItem made for it; returns
 // its index.
