@@ -304,15 +304,17 @@ BW_AVX2 __m256i sampleGroupAvx2(const EightSetup& k, std::uint32_t lane0, std::u
     return _mm256_srli_epi32(_mm256_sub_epi32(k.round, _mm256_madd_epi16(column, wx)), 14);
 }
 
-// Eight samples at the positions us, vs (16.16, texel centres at integers)
-// as bytes in pixel order: the same sums as sampleInterior and
-// fetchClamped. Lane 0 of group g holds pixel g, lane 1 pixel g + 4, so the
-// packs end in pixel order. Clamped, a position is first clamped to the box:
-// past the last texel it takes the last pair with weights 0 and 128, which
-// sums what the clamped texel indices do.
+// Where eight samples read (offsets from the texels) and how they weigh
+// their texels.
+struct EightPlaces {
+    std::uint32_t at[8];
+    __m256i wy, wx;
+};
+
 template <bool kClamped>
-BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
-    __m256i x0, y0, fx, fy, wy;
+BW_AVX2 EightPlaces eightPlacesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
+    __m256i x0, y0, fx, fy;
+    EightPlaces p;
     if (kClamped) {
         us = _mm256_min_epi32(_mm256_max_epi32(us, k.minU), k.maxU);
         vs = _mm256_min_epi32(_mm256_max_epi32(vs, k.minV), k.maxV);
@@ -322,7 +324,7 @@ BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
         fy = _mm256_srli_epi32(_mm256_sub_epi32(vs, _mm256_slli_epi32(y0, 16)), 9);
         // Bytes (fy - 128, -fy) twice, for fy up to 128: fy ^ 128 - fy * 256.
         const __m256i twice = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-        wy = _mm256_sub_epi16(_mm256_xor_si256(twice, _mm256_set1_epi16(128)), _mm256_slli_epi16(twice, 8));
+        p.wy = _mm256_sub_epi16(_mm256_xor_si256(twice, _mm256_set1_epi16(128)), _mm256_slli_epi16(twice, 8));
     } else {
         const __m256i low7 = _mm256_set1_epi32(0x7f);
         x0 = _mm256_srai_epi32(us, 16);
@@ -330,17 +332,24 @@ BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
         fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
         fy = _mm256_and_si256(_mm256_srli_epi32(vs, 9), low7);
         // Bytes (fy - 128, -fy) twice: 128 - 255 * fy in each half.
-        wy = _mm256_sub_epi16(_mm256_set1_epi16(128), _mm256_mullo_epi32(fy, k.byteWeights));
+        p.wy = _mm256_sub_epi16(_mm256_set1_epi16(128), _mm256_mullo_epi32(fy, k.byteWeights));
     }
     // Offsets are below 2^31 (eightClampable), unsigned so they widen for free.
-    alignas(32) std::uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y0, k.strides), _mm256_slli_epi32(x0, 2)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p.at), _mm256_add_epi32(_mm256_mullo_epi32(y0, k.strides), _mm256_slli_epi32(x0, 2)));
     // 16-bit 128 - fx below fx.
-    const __m256i wx = _mm256_add_epi32(_mm256_mullo_epi32(fx, k.wordWeights), _mm256_set1_epi32(128));
-    const __m256i s0 = sampleGroupAvx2(k, at[0], at[4], _mm256_shuffle_epi32(wy, 0x00), _mm256_shuffle_epi32(wx, 0x00));
-    const __m256i s1 = sampleGroupAvx2(k, at[1], at[5], _mm256_shuffle_epi32(wy, 0x55), _mm256_shuffle_epi32(wx, 0x55));
-    const __m256i s2 = sampleGroupAvx2(k, at[2], at[6], _mm256_shuffle_epi32(wy, 0xAA), _mm256_shuffle_epi32(wx, 0xAA));
-    const __m256i s3 = sampleGroupAvx2(k, at[3], at[7], _mm256_shuffle_epi32(wy, 0xFF), _mm256_shuffle_epi32(wx, 0xFF));
+    p.wx = _mm256_add_epi32(_mm256_mullo_epi32(fx, k.wordWeights), _mm256_set1_epi32(128));
+    return p;
+}
+
+// The samples at `p` as bytes in pixel order: the same sums as
+// sampleInterior and fetchClamped. Lane 0 of group g holds pixel g, lane 1
+// pixel g + 4, so the packs end in pixel order.
+BW_AVX2 __m256i samplesAvx2(const EightSetup& k, const EightPlaces& p) {
+    const __m256i wy = p.wy, wx = p.wx;
+    const __m256i s0 = sampleGroupAvx2(k, p.at[0], p.at[4], _mm256_shuffle_epi32(wy, 0x00), _mm256_shuffle_epi32(wx, 0x00));
+    const __m256i s1 = sampleGroupAvx2(k, p.at[1], p.at[5], _mm256_shuffle_epi32(wy, 0x55), _mm256_shuffle_epi32(wx, 0x55));
+    const __m256i s2 = sampleGroupAvx2(k, p.at[2], p.at[6], _mm256_shuffle_epi32(wy, 0xAA), _mm256_shuffle_epi32(wx, 0xAA));
+    const __m256i s3 = sampleGroupAvx2(k, p.at[3], p.at[7], _mm256_shuffle_epi32(wy, 0xFF), _mm256_shuffle_epi32(wx, 0xFF));
     __m256i first = _mm256_packs_epi32(s0, s1), second = _mm256_packs_epi32(s2, s3);
     if (k.tinted) {
         // Rounded x / 255 as (x + 128) * 257 >> 16, the same as div255.
@@ -349,6 +358,15 @@ BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
         second = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(second, k.tintLanes), half), by257);
     }
     return _mm256_packus_epi16(first, second);
+}
+
+// Eight samples at the positions us, vs (16.16, texel centres at integers).
+// Clamped, a position is first clamped to the box: past the last texel it
+// takes the last pair with weights 0 and 128, which sums what the clamped
+// texel indices do.
+template <bool kClamped>
+BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
+    return samplesAvx2(k, eightPlacesAvx2<kClamped>(k, us, vs));
 }
 
 // Pixel positions start + i * step for i = 0 .. 7 (wrapping, as stepped).
@@ -366,8 +384,16 @@ BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int 
     __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(i), du);
     __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(i), dv);
     const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(du) * 8u)), dv8 = _mm256_set1_epi32(int(std::uint32_t(dv) * 8u));
-    for (; i < to; i += 8, us = _mm256_add_epi32(us, du8), vs = _mm256_add_epi32(vs, dv8))
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), eightSamplesAvx2<kClamped>(k, us, vs));
+    // The places of the next step are worked out before this step reads, so
+    // its reads need not wait for them.
+    EightPlaces next = eightPlacesAvx2<kClamped>(k, us, vs);
+    for (; i < to; i += 8) {
+        const EightPlaces now = next;
+        us = _mm256_add_epi32(us, du8);
+        vs = _mm256_add_epi32(vs, dv8);
+        next = eightPlacesAvx2<kClamped>(k, us, vs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), samplesAvx2(k, now));
+    }
 }
 
 __attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int count, const TexelSource& src,
