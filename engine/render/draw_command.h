@@ -19,6 +19,15 @@ struct Linear {
 
 enum class BlendKind { kOver, kCopy, kGeneric };
 
+// A texel coordinate (or a sum or difference of the two) that only reads
+// transparent texels outside [lo, hi): value = k * x + ky * yc + r0 at
+// pixel x of the row at yc; where k != 0 the pixel bounds are the lines
+// from0 + slope * yc and to0 + slope * yc.
+struct TrimLine {
+    double k = 0, ky = 0, r0 = 0, lo = 0, hi = 0;
+    double from0 = 0, to0 = 0, slope = 0;
+};
+
 struct DrawCommand {
     Linear s{}, t{};  // pixel centre -> unit quad
     Renderer::PixelBox clip{};
@@ -45,6 +54,10 @@ struct DrawCommand {
     // row spans (Texture2D::TexelStats) they are trimmed to what those two
     // rows show. Null when not.
     const std::int32_t* rowSpans = nullptr;
+    // Otherwise the trims as lines (trimU0 .. trimV1 among them), with the
+    // diagonals of the visible texels for rotated quads.
+    int trimLines = 0;
+    TrimLine trims[4];
     // The result at every covered pixel is independent of what was there.
     bool coversOpaquely = false;
 };

@@ -39,6 +39,11 @@ int ceilToInt(double v) {
     return t < v ? t + 1 : t;
 }
 
+int floorToInt(double v) {
+    const int t = int(v);
+    return t > v ? t - 1 : t;
+}
+
 std::int64_t roundToInt64(double v) {
     const std::int64_t t = std::int64_t(v);
     const double rest = v - double(t);
@@ -83,6 +88,39 @@ void narrowPixels(double k, double r, double lo, double hi, int& x0, int& x1) {
     if (std::isnan(from) || std::isnan(to)) return;
     x0 = std::max(x0, int(std::clamp(std::floor(from), -1e9, 1e9)) - 1);
     x1 = std::min(x1, int(std::clamp(std::ceil(to), -1e9, 1e9)) + 1);
+}
+
+// The trim of value = k * x + ky * yc + r0 (x the pixel index, yc the row
+// centre) to [lo, hi): its pixel bounds are lines in yc, worked out once.
+TrimLine trimLine(double k, double ky, double r0, double lo, double hi) {
+    TrimLine t;
+    t.k = k;
+    t.ky = ky;
+    t.r0 = r0;
+    t.lo = lo;
+    t.hi = hi;
+    if (k != 0) {
+        const double inverse = 1 / k;
+        t.from0 = (lo - r0) * inverse;
+        t.to0 = (hi - r0) * inverse;
+        t.slope = -ky * inverse;
+    }
+    return t;
+}
+
+// narrowPixels along a trim line for the row at yc (the pixel kept on each
+// side is far more than the rounding of the lines can move a bound).
+void narrowPixelsAlong(const TrimLine& t, double yc, int& x0, int& x1) {
+    if (t.k == 0) {
+        const double r = t.ky * yc + t.r0;
+        if (r < t.lo || r >= t.hi) x1 = x0;
+        return;
+    }
+    double from = t.from0 + t.slope * yc, to = t.to0 + t.slope * yc;
+    if (t.k < 0) std::swap(from, to);
+    if (std::isnan(from) || std::isnan(to)) return;
+    x0 = std::max(x0, floorToInt(std::clamp(from, -1e9, 1e9)) - 1);
+    x1 = std::min(x1, ceilToInt(std::clamp(to, -1e9, 1e9)) + 1);
 }
 
 std::int32_t toFixed(double v) {
@@ -189,11 +227,15 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
         if (c.trimmed || c.rowSpans) {
             // Skip the pixels that can only sample transparent texels.
             int from = x0, to = x1;
-            double u0 = c.trimU0, u1 = c.trimU1;
-            if (c.rowSpans && !narrowToRowTexels(c, fv, u0, u1)) continue;
-            const double ru = c.u.at(0.5, yc) - 0.5, rv = c.v.at(0.5, yc) - 0.5;
-            narrowPixels(c.u.kx, ru, u0, u1, from, to);
-            narrowPixels(c.v.kx, rv, c.trimV0, c.trimV1, from, to);
+            if (c.rowSpans) {
+                double u0 = c.trimU0, u1 = c.trimU1;
+                if (!narrowToRowTexels(c, fv, u0, u1)) continue;
+                const double ru = c.u.at(0.5, yc) - 0.5, rv = c.v.at(0.5, yc) - 0.5;
+                narrowPixels(c.u.kx, ru, u0, u1, from, to);
+                narrowPixels(c.v.kx, rv, c.trimV0, c.trimV1, from, to);
+            } else {
+                for (int i = 0; i < c.trimLines && from < to; ++i) narrowPixelsAlong(c.trims[i], yc, from, to);
+            }
             if (from >= to) continue;
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * (from - x0));
             fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * (from - x0));
@@ -306,6 +348,23 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
         c.trimV0 = by0 > src.minY ? by0 - 1 - kTrimMargin : -1e300;
         c.trimV1 = by1 < src.maxY ? by1 + 1 + kTrimMargin : 1e300;
         c.trimmed = bx0 > src.minX || bx1 < src.maxX || by0 > src.minY || by1 < src.maxY;
+        // u and v of pixel x of the row at yc, relative to texel centres.
+        const double u0 = c.u.kx * 0.5 + c.u.k0 - 0.5, v0 = c.v.kx * 0.5 + c.v.k0 - 0.5;
+        if (bx0 > src.minX || bx1 < src.maxX) c.trims[c.trimLines++] = trimLine(c.u.kx, c.u.ky, u0, c.trimU0, c.trimU1);
+        if (by0 > src.minY || by1 < src.maxY) c.trims[c.trimLines++] = trimLine(c.v.kx, c.v.ky, v0, c.trimV0, c.trimV1);
+        // Rotated quads of a rectangle inside the texture: a sample reads
+        // texels whose x + y lies within 2 of its own u + v, and clamping
+        // to the box moves it by at most 1 more.
+        const bool inside = r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= texture->getPixelsWide() &&
+                            r.getMaxY() <= texture->getPixelsHigh();
+        if (inside && !c.unitStep && c.dv != 0) {
+            const double reach = 3 + kTrimMargin;
+            c.trims[c.trimLines++] = trimLine(c.u.kx + c.v.kx, c.u.ky + c.v.ky, u0 + v0, stats.minSum - reach,
+                                              stats.maxSum + reach);
+            c.trims[c.trimLines++] = trimLine(c.u.kx - c.v.kx, c.u.ky - c.v.ky, u0 - v0, stats.minDifference - reach,
+                                              stats.maxDifference + reach);
+            c.trimmed = true;
+        }
         if (c.dv == 0 && !stats.opaque && uprightPathsEnabled()) c.rowSpans = stats.rowSpans.data();
     }
     return true;

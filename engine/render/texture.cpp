@@ -93,6 +93,16 @@ const Texture2D::TexelStats& Texture2D::texelStats() const {
         int last = width_ - 1;
         while (texel(row, last) == 0) --last;
         stats.rowSpans.insert(stats.rowSpans.end(), {first, last});
+        if (stats.maxX < 0) {
+            stats.minSum = first + y;
+            stats.maxSum = last + y;
+            stats.minDifference = first - y;
+            stats.maxDifference = last - y;
+        }
+        stats.minSum = std::min(stats.minSum, first + y);
+        stats.maxSum = std::max(stats.maxSum, last + y);
+        stats.minDifference = std::min(stats.minDifference, first - y);
+        stats.maxDifference = std::max(stats.maxDifference, last - y);
         stats.minX = std::min(stats.minX, first);
         stats.maxX = std::max(stats.maxX, last);
         stats.minY = std::min(stats.minY, y);

@@ -40,6 +40,9 @@ public:
         // Row y's first and last such texel at [2y] and [2y + 1] (first >
         // last: none).
         std::vector<std::int32_t> rowSpans;
+        // Bounds of x + y and x - y over the visible texels (the box's
+        // diagonals: the corners of a round picture are cut off by them).
+        int minSum = 0, maxSum = -1, minDifference = 0, maxDifference = -1;
     };
     const TexelStats& texelStats() const;
     // A placeholder stands in for a missing asset.
