@@ -1,6 +1,7 @@
 // The heaviest scene of the game (the one with the most nodes among those
 // listed below) with a praise burst running, drawn as the host draws a
-// 768 x 1024 frame: on one core, and in bands on all of them. A step made
+// 768 x 1024 frame (and a phone's 1080 x 1920, where every sprite is
+// scaled): on one core, and in bands on all of them. A step made
 // from the template (full-screen background, table, a crowded table top)
 // is listed beside the recipe steps. BM_SceneFrame gives every listed
 // scene's frame on one core.
@@ -118,8 +119,11 @@ int countNodes(const bw::Node* node) {
     return n;
 }
 
-// A fresh game on a 768 x 1024 screen with its own writable directory.
-void freshGame() {
+// The design screen, and a phone's, on which every sprite is scaled.
+const bw::Size kScreens[] = {{768, 1024}, {1080, 1920}};
+
+// A fresh game on a `screen` with its own writable directory.
+void freshGame(const bw::Size& screen) {
     resetGameGlobalsForTests();
     AdmobHelper::setActivityClassForTests("");
     bw::resetEngineForTests();
@@ -129,12 +133,12 @@ void freshGame() {
         return made ? std::string(made) + "/" : std::string();
     }();
     bw::FileUtils::getInstance()->setWritablePath(writable);
-    bw::Director::getInstance()->setVisibleSize(bw::Size(768, 1024));
+    bw::Director::getInstance()->setVisibleSize(screen);
 }
 
 // Runs the scene for a second, as a player sees it once it has settled.
-bw::Scene* stage(const SceneEntry& entry) {
-    freshGame();
+bw::Scene* stage(const SceneEntry& entry, const bw::Size& screen = kScreens[0]) {
+    freshGame(screen);
     bw::Director* director = bw::Director::getInstance();
     bw::Scene* scene = entry.create();
     director->runWithScene(scene);
@@ -157,10 +161,12 @@ Heaviest heaviest() {
 }
 
 // Frames of the scene with a praise burst, drawn in `bands` (1: one core).
-void drawFrames(benchmark::State& state, const SceneEntry& entry, int bands, const char* cores) {
-    bw::Scene* running = stage(entry);
+void drawFrames(benchmark::State& state, const SceneEntry& entry, int bands, const char* cores,
+                const bw::Size& screen = kScreens[0]) {
+    bw::Scene* running = stage(entry, screen);
     // The praise burst at the centre, above the rest, half a second into its stars.
-    if (bw::ParticleSystemQuad* burst = addParticleBurst(running, "starSuccess.plist", bw::Vec2(384, 512), 0))
+    const bw::Vec2 centre(screen.width / 2, screen.height / 2);
+    if (bw::ParticleSystemQuad* burst = addParticleBurst(running, "starSuccess.plist", centre, 0))
         burst->setGlobalZOrder(1);
     for (int i = 0; i < 30; ++i) bw::Director::getInstance()->tick(kFrame);
     const int nodes = countNodes(running);
@@ -170,7 +176,8 @@ void drawFrames(benchmark::State& state, const SceneEntry& entry, int bands, con
         bw::renderFrame(frame);
         benchmark::DoNotOptimize(frame.pixels.data());
     }
-    state.SetLabel(std::string(entry.name) + ", " + cores);
+    state.SetLabel(std::string(entry.name) + ", " + cores + ", " + std::to_string(int(screen.width)) + "x" +
+                   std::to_string(int(screen.height)));
     state.counters["nodes"] = nodes;
     bw::setRenderBands(0);
     bw::resetEngineForTests();
@@ -178,10 +185,11 @@ void drawFrames(benchmark::State& state, const SceneEntry& entry, int bands, con
 }
 
 void BM_HeaviestSceneFrame(benchmark::State& state) {
-    drawFrames(state, heaviest().entry, int(state.range(0)), state.range(0) == 1 ? "one core" : "all cores");
+    drawFrames(state, heaviest().entry, int(state.range(0)), state.range(0) == 1 ? "one core" : "all cores",
+               kScreens[std::size_t(state.range(1))]);
 }
-// 1: one band on the calling thread; 0: bands for every core.
-BENCHMARK(BM_HeaviestSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Bands (1: one band on the calling thread; 0: bands for every core), screen.
+BENCHMARK(BM_HeaviestSceneFrame)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SceneFrame(benchmark::State& state) {
     drawFrames(state, gameScenes()[std::size_t(state.range(0))], 1, "one core");
