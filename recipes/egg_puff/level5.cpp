@@ -36,9 +36,6 @@ const ShakerRow kSalt;
 const TipRow kCorianderLeaves{"CT_bowl2_coriander.png", "ImgPatiPartical.png", 80, kSmallBowl,
                               {112.423294f, 1.53418f}};
 
-// The bowls the butter and the paste drop out of need the smaller zone.
-constexpr DesignRect kBowlDropZone = rectS(243.231674f, 400.184021f, 100, 100);
-
 }  // namespace
 
 StepSetup Level5::stepSetup() const {
@@ -97,7 +94,7 @@ void Level5::addSprites() {
     BowlDropDef butter = defaultBowlDropDef();
     butter.meltingLayer = panButter;
     butter.spreadingLayer = panButterLiquid;
-    addDropBowl(queue, "CT_screen3_butter.png", &Level5::butterContent, butter);
+    butterContent = queue.contentOf(queue.addItem(dropBowlItem(*this, "CT_screen3_butter.png", butter)));
 
     addPanItem(queue, shakerItem(kCumin, panCumin), cuminParticle);
     addPanItem(queue, tipItem(kOnion, panOnion, tipPraiseSpot_), onionContent, onionParticle);
@@ -109,7 +106,7 @@ void Level5::addSprites() {
     BowlDropDef paste = defaultBowlDropDef();
     paste.shownLayers = {panPaste};
     paste.queueDelay = 0.5f;
-    addDropBowl(queue, "CT_bowl2_garlic_paste.png", &Level5::pasteContent, paste);
+    pasteContent = queue.contentOf(queue.addItem(dropBowlItem(*this, "CT_bowl2_garlic_paste.png", paste)));
 
     // No pointer while the jug is held.
     ItemDef jug = waterJugItem(panWater);
@@ -131,17 +128,6 @@ void Level5::addSprites() {
         after(this, 0.7f, [bowl, side] { CommonExitWithEffect(bowl, side); });
         after(this, 1.2f, [&stove] { stove.freeKnob(); });
     };
-}
-
-void Level5::addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,
-                         const BowlDropDef& drop) {
-    ItemDef item = defaultItemDef();
-    item.image = kSmallBowl;
-    item.content = ContentChild(content);
-    item.dropZone = kBowlDropZone;
-    item.use = bowlDrop(*this, drop);
-    const int index = queue.addItem(item);
-    this->*contentField = queue.contentOf(index);
 }
 
 void Level5::addStir(IngredientQueue& queue) {

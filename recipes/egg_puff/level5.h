@@ -7,7 +7,6 @@
 #include "recipes/mechanics/cooking_step.h"
 
 class IngredientQueue;
-struct BowlDropDef;
 
 class Level5 : public CookingStep {
 public:
@@ -56,8 +55,6 @@ protected:
 
 private:
     void addPanLayers();
-    void addDropBowl(IngredientQueue& queue, const char* content, bw::Sprite* Level5::*contentField,
-                     const BowlDropDef& drop);
     void addStir(IngredientQueue& queue);
 
     // Where the bowl tip pours' praise burst plays.

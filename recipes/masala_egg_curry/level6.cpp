@@ -117,14 +117,10 @@ void Level6::addBase() {
     addPanItem(queue, tipItem(kOnion, panOnion, bowlPraiseSpot_), onionContent, onionParticle);
 
     // The paste slides out of its bowl and shows in the pan at once.
-    ItemDef paste = itemOf("SP2_small_bowl.png");
-    paste.content = ContentChild("CT_bowl2_garlic_paste.png");
-    paste.dropZone = rectS(243.231674f, 400.184021f, 100, 100);
     BowlDropDef pasteDrop = defaultBowlDropDef();
     pasteDrop.shownLayers = {panPaste};
     pasteDrop.queueDelay = 0.5f;
-    paste.use = bowlDrop(*this, pasteDrop);
-    pasteContent = queue.contentOf(queue.addItem(paste));
+    pasteContent = queue.contentOf(queue.addItem(dropBowlItem(*this, "CT_bowl2_garlic_paste.png", pasteDrop)));
 
     addPanItem(queue, shakerItem(kTurmeric, panTurmeric), turmericParticle);
     addPanItem(queue, shakerItem(kChilliPowder, panChilliPowder), chilliPowderParticle);

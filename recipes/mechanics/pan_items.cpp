@@ -1,11 +1,14 @@
 #include "recipes/mechanics/pan_items.h"
 
+#include "recipes/mechanics/bowl_drop.h"
+
 namespace {
 
 constexpr float kTipSpoutTurn = -50;
 constexpr bw::Vec2 kShakerCap = {54.85544f, 179.27896f};
 constexpr float kShakerCapTurn = 130;
 constexpr DesignPoint kStirToolHome = atS(450.889923f, 581.88501f);
+constexpr DesignRect kSmallBowlZone = rectS(243.231674f, 400.184021f, 100, 100);
 
 }  // namespace
 
@@ -61,6 +64,15 @@ ItemDef waterJugItem(bw::Sprite* panLayer) {
     pour.endImage = "BE1_water.png";
     pour.layerDelay = 0.8f;
     item.use = pour;
+    return item;
+}
+
+ItemDef dropBowlItem(CookingStep& step, const char* content, const BowlDropDef& drop) {
+    ItemDef item = defaultItemDef();
+    item.image = "SP2_small_bowl.png";
+    item.content = ContentChild(content);
+    item.dropZone = kSmallBowlZone;
+    item.use = bowlDrop(step, drop);
     return item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plates, bowls and shakers whose pieces go into the pan, each made from one
-// row of a step's table, and the water jug and the spatula that stirs. A step keeps its rows (only what differs from the
+// row of a step's table, and the small bowls, the water jug and the
+// spatula that stirs. A step keeps its rows (only what differs from the
 // defaults, which are the baked egg's garlic plate and salt shaker) and its
 // pan layers; the builders make the item with its content and particle
 // children and its pour, and addPanItem adds it and hands back the children
@@ -16,6 +17,8 @@
 #include <optional>
 
 #include "recipes/mechanics/ingredient_queue.h"
+
+struct BowlDropDef;
 
 // A plate or bowl tipped over the pan: what it holds fades, its pieces fall
 // from the spout ("onion.plist" turned by -50).
@@ -51,6 +54,9 @@ ItemDef stirToolItem(const StirDef& stir);
 // the spout, `panLayer` growing 0.8 s after the stream starts; its pointer
 // stands where the baked egg's does.
 ItemDef waterJugItem(bw::Sprite* panLayer);
+// A small bowl whose content slides out into the pan (bowl_drop.h), dropped
+// on the smaller zone such bowls need.
+ItemDef dropBowlItem(CookingStep& step, const char* content, const BowlDropDef& drop);
 
 // Adds the item and reads back the children addItem made for it; returns
 // its index.
