@@ -21,11 +21,13 @@ enum class BlendKind { kOver, kCopy, kGeneric };
 
 // A texel coordinate (or a sum or difference of the two) that only reads
 // transparent texels outside [lo, hi): value = k * x + ky * yc + r0 at
-// pixel x of the row at yc; where k != 0 the pixel bounds are the lines
-// from0 + slope * yc and to0 + slope * yc.
+// pixel x of the row at yc. Where k != 0 the pixels that may read visible
+// texels lie between the lines lower0 + slope * yc and upper0 + slope * yc;
+// where k == 0 a row reads them all or none.
 struct TrimLine {
-    double k = 0, ky = 0, r0 = 0, lo = 0, hi = 0;
-    double from0 = 0, to0 = 0, slope = 0;
+    bool alongRow = true;  // k != 0
+    double lower0 = 0, upper0 = 0, slope = 0;
+    double ky = 0, r0 = 0, lo = 0, hi = 0;
 };
 
 struct DrawCommand {

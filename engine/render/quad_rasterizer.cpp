@@ -94,33 +94,38 @@ void narrowPixels(double k, double r, double lo, double hi, int& x0, int& x1) {
 // centre) to [lo, hi): its pixel bounds are lines in yc, worked out once.
 TrimLine trimLine(double k, double ky, double r0, double lo, double hi) {
     TrimLine t;
-    t.k = k;
+    t.alongRow = k != 0;
     t.ky = ky;
     t.r0 = r0;
     t.lo = lo;
     t.hi = hi;
-    if (k != 0) {
+    if (t.alongRow) {
         const double inverse = 1 / k;
-        t.from0 = (lo - r0) * inverse;
-        t.to0 = (hi - r0) * inverse;
+        t.lower0 = (lo - r0) * inverse;
+        t.upper0 = (hi - r0) * inverse;
         t.slope = -ky * inverse;
+        if (k < 0) std::swap(t.lower0, t.upper0);
     }
     return t;
 }
 
-// narrowPixels along a trim line for the row at yc (the pixel kept on each
-// side is far more than the rounding of the lines can move a bound).
-void narrowPixelsAlong(const TrimLine& t, double yc, int& x0, int& x1) {
-    if (t.k == 0) {
-        const double r = t.ky * yc + t.r0;
-        if (r < t.lo || r >= t.hi) x1 = x0;
-        return;
+// Narrows [x0, x1) of the row at yc by the trim lines, keeping a pixel more
+// on each side (far more than the rounding of the lines can move a bound).
+// Bounds that are not numbers narrow nothing.
+void narrowAlongLines(const DrawCommand& c, double yc, int& x0, int& x1) {
+    double lower = -1e9, upper = 1e9;
+    for (int i = 0; i < c.trimLines; ++i) {
+        const TrimLine& t = c.trims[i];
+        if (t.alongRow) {
+            lower = std::max(lower, t.lower0 + t.slope * yc);
+            upper = std::min(upper, t.upper0 + t.slope * yc);
+        } else {
+            const double r = t.ky * yc + t.r0;
+            if (r < t.lo || r >= t.hi) x1 = x0;
+        }
     }
-    double from = t.from0 + t.slope * yc, to = t.to0 + t.slope * yc;
-    if (t.k < 0) std::swap(from, to);
-    if (std::isnan(from) || std::isnan(to)) return;
-    x0 = std::max(x0, floorToInt(std::clamp(from, -1e9, 1e9)) - 1);
-    x1 = std::min(x1, ceilToInt(std::clamp(to, -1e9, 1e9)) + 1);
+    x0 = std::max(x0, floorToInt(std::min(lower, 1e9)) - 1);
+    x1 = std::min(x1, ceilToInt(std::max(upper, -1e9)) + 1);
 }
 
 std::int32_t toFixed(double v) {
@@ -234,7 +239,7 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
                 narrowPixels(c.u.kx, ru, u0, u1, from, to);
                 narrowPixels(c.v.kx, rv, c.trimV0, c.trimV1, from, to);
             } else {
-                for (int i = 0; i < c.trimLines && from < to; ++i) narrowPixelsAlong(c.trims[i], yc, from, to);
+                narrowAlongLines(c, yc, from, to);
             }
             if (from >= to) continue;
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * (from - x0));
