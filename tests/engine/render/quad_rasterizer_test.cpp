@@ -209,6 +209,51 @@ TEST_F(QuadRasterizerTest, SubRectangleSamplesOnlyItsOwnTexels) {
     for (int x : {0, 5, 9}) EXPECT_EQ(target.pixelAt(x, 5), kGreen) << x;
 }
 
+TEST_F(QuadRasterizerTest, RotatedRoundPicturesKeepTheirEdgesWhereTransparentCornersAreSkipped) {
+    // A soft-edged disc inside a one-texel border outside the drawn rectangle.
+    // Visible texels in the border's corners are never sampled, but they stop
+    // the transparent corners of the disc from being skipped: both draws must
+    // give the same pixels.
+    constexpr int kW = 23, kH = 19;
+    auto disc = [&](bool cornersVisible) {
+        std::vector<Color4B> texels(kW * kH, kClear);
+        for (int y = 1; y < kH - 1; ++y)
+            for (int x = 1; x < kW - 1; ++x) {
+                const double dx = (x - 0.5) / (kW - 2) - 0.5, dy = (y - 0.5) / (kH - 2) - 0.5;
+                const double r = std::sqrt(dx * dx + dy * dy) * 2;
+                const auto a = std::uint8_t(r < 0.8 ? 255 : (r < 1 ? (1 - r) * 5 * 255 : 0));
+                texels[y * kW + x] = Color4B(std::uint8_t(a * x / kW), std::uint8_t(a * y / kH), a / 2, a);
+            }
+        if (cornersVisible)
+            for (int i : {0, kW - 1, (kH - 1) * kW, kH * kW - 1}) texels[i] = kWhite;
+        return makeTexture(kW, kH, texels);
+    };
+    const auto trimmed = disc(false), whole = disc(true);
+    struct Case { float degrees, scale; } cases[] = {{30, 2.5f}, {45, 3}, {100, 1.7f}, {200, 2.2f}, {315, 2.9f}, {359, 0.8f}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            target.resize(96, 96);
+            target.clear(Color4B(20, 40, 60, 255));
+            bw::QuadDesc quad = texturedQuad((i ? whole : trimmed).get(), kW - 2, kH - 2);
+            quad.textureRect = bw::Rect(1, 1, kW - 2, kH - 2);
+            quad.offset = bw::Vec2(-(kW - 2) / 2.0f, -(kH - 2) / 2.0f);
+            quad.opacity = 200;
+            const float a = c.degrees * 3.14159265f / 180;
+            AffineTransform m;
+            m.a = std::cos(a) * c.scale;
+            m.b = std::sin(a) * c.scale;
+            m.c = -std::sin(a) * c.scale;
+            m.d = std::cos(a) * c.scale;
+            m.tx = 48.3f;
+            m.ty = 47.6f;
+            renderer.drawQuad(quad, m);
+            pictures[i] = target.pixels;
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << c.degrees << " degrees";
+    }
+}
+
 TEST_F(QuadRasterizerTest, DegenerateInputDrawsNothing) {
     auto texture = makeTexture(1, 1, {kWhite});
     AffineTransform flat;
