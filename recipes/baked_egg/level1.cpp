@@ -67,12 +67,9 @@ void Level1::addSprites() {
     addFryParticle();
     IngredientQueue& queue = addQueue(defaultQueueDef());
 
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
-    oil.use = pour;
-    queue.addItem(oil);
+    queue.addItem(oilBottleItem(pour));
     addOilPourAnim();
 
     addPanItem(queue, tipItem(kGarlic, panGarlic), garlicContent, garlicParticle);

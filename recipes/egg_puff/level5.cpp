@@ -81,14 +81,11 @@ void Level5::addSprites() {
     queueDef.oneTakePerTouch = true;
     IngredientQueue& queue = addQueue(queueDef);
 
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     pour.praise = PraiseAt::kStove;
     pour.fryLoopHeard = true;
-    oil.use = pour;
-    queue.addItem(oil);
+    queue.addItem(oilBottleItem(pour));
     addOilPourAnim();
 
     BowlDropDef butter = defaultBowlDropDef();

@@ -10,6 +10,7 @@
 #include "recipes/honey_chilli_egg/batter_dip.h"
 #include "recipes/honey_chilli_egg/spatula_lift.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/step_setups.h"
 #include "recipes/mechanics/stove.h"
 #include "recipes/mechanics/timeline.h"
@@ -74,15 +75,13 @@ void Level3_1::addOil() {
     QueueDef queueDef = defaultQueueDef();
     queueDef.releaseStopsSounds = false;  // a release leaves the voices and the sizzle
     IngredientQueue& queue = addQueue(queueDef);
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
-    oil.toFingerAtGrab = false;
-    oil.dragTarget = atS(240, 572);
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     pour.praise = PraiseAt::kStove;
     pour.then = [this] { afterOil(); };
-    oil.use = pour;
+    ItemDef oil = oilBottleItem(pour);
+    oil.toFingerAtGrab = false;
+    oil.dragTarget = atS(240, 572);
     queue.addItem(oil);
     addOilPourAnim();
 }

@@ -132,13 +132,11 @@ void Level3_2::addFirstAdditions() {
     queueDef.releaseStopsSounds = false;  // a release stops only the stir loop
     IngredientQueue& queue = addQueue(queueDef);
 
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
-    oil.toFingerAtGrab = false;
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     pour.praise = PraiseAt::kStove;
-    oil.use = pour;
+    ItemDef oil = oilBottleItem(pour);
+    oil.toFingerAtGrab = false;
     queue.addItem(oil);
     addOilPourAnim();
 

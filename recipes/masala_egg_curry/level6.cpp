@@ -106,12 +106,10 @@ void Level6::addPanLayers() {
 void Level6::addBase() {
     IngredientQueue& queue = *this->queue();
 
-    ItemDef oil = itemOf("BE1_oil_1.png");
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     pour.praise = PraiseAt::kStove;
-    oil.use = pour;
-    queue.addItem(oil);
+    queue.addItem(oilBottleItem(pour));
     addOilPourAnim();
 
     addPanItem(queue, tipItem(kOnion, panOnion, bowlPraiseSpot_), onionContent, onionParticle);

@@ -43,6 +43,13 @@ ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer) {
     return item;
 }
 
+ItemDef oilBottleItem(const OilPourDef& pour) {
+    ItemDef item = defaultItemDef();
+    item.image = pour.image;
+    item.use = pour;
+    return item;
+}
+
 ItemDef stirToolItem(const StirDef& stir) {
     ItemDef item = defaultItemDef();
     item.image = stir.restImage;

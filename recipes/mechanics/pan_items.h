@@ -1,7 +1,7 @@
 #pragma once
 // Plates, bowls and shakers whose pieces go into the pan, each made from one
-// row of a step's table, and the small bowls, the water jug and the
-// spatula that stirs. A step keeps its rows (only what differs from the
+// row of a step's table, and the oil bottle, the small bowls, the water jug
+// and the spatula that stirs. A step keeps its rows (only what differs from the
 // defaults, which are the baked egg's garlic plate and salt shaker) and its
 // pan layers; the builders make the item with its content and particle
 // children and its pour, and addPanItem adds it and hands back the children
@@ -48,6 +48,8 @@ struct ShakerRow {
 // at `praiseNode` when one is given.
 ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode = nullptr);
 ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer);
+// The oil bottle: the pour's bottle image, poured as `pour` says.
+ItemDef oilBottleItem(const OilPourDef& pour);
 // The stir tool: the stir's rest image, at home beside the pan.
 ItemDef stirToolItem(const StirDef& stir);
 // The water jug: tilted over the pan, its stream from "waterjug.plist" at

@@ -71,12 +71,9 @@ void Level2::addSprites() {
         return def;
     };
 
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
-    oil.use = pour;
-    queue.addItem(fromFirstMove(oil));
+    queue.addItem(fromFirstMove(oilBottleItem(pour)));
     addOilPourAnim();
 
     addPanItem(queue, fromFirstMove(tipItem(kGarlic, panGarlic)), garlicContent, garlicParticle);

@@ -76,12 +76,9 @@ void Level2_2::addSprites() {
     queueDef.releaseStopsSounds = false;
     IngredientQueue& queue = addQueue(queueDef);
 
-    ItemDef oil = defaultItemDef();
-    oil.image = "BE1_oil_1.png";
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
-    oil.use = pour;
-    queue.addItem(oil);
+    queue.addItem(oilBottleItem(pour));
     addOilPourAnim(atT(242.233337f, 497.024658f), 20);
 
     addPanItem(queue, tipItem(kOnion, panOnion), onionContent, onionParticle);
