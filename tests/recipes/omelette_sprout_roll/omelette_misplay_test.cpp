@@ -61,11 +61,7 @@ protected:
         auto* step = cook_.step();
         return step && step->nextButton->isVisible() && step->nextButton->isEnabled();
     }
-    int played(const std::string& file) const {
-        int n = 0;
-        for (const auto& s : soundsPlayed()) n += s == file;
-        return n;
-    }
+    int played(const std::string& file) const { return static_cast<int>(timesPlayed(soundsPlayed(), file)); }
 
     cook::ScriptedCook cook_;
 };
