@@ -181,6 +181,64 @@ __attribute__((target("avx2"))) int unitRowAvx2(std::uint8_t* out, const UnitRun
     }
     return i;
 }
+
+// Magnified rows: with a step of at most 6/7 of a texel, eight samples reach
+// at most eight texel columns, so their texels are picked from two
+// registers (one per texel row) instead of gathered from memory.
+constexpr std::int32_t kMaxMagnifiedStep = 6 * kOneTexel / 7;
+
+// Samples of a run with 0 < du <= kMaxMagnifiedStep whose positions (16.16,
+// exact in 32 bits) keep every footprint inside columns minX .. maxX
+// (maxX - minX >= 7) of the rows a and b; the sums of fetchBilinear.
+// Returns how many it did (all, or none for fewer than eight).
+__attribute__((target("avx2"))) int magnifiedRunAvx2(std::uint8_t* out, int count, const std::uint8_t* a,
+                                                     const std::uint8_t* b, int maxX, int fy, std::int32_t u,
+                                                     std::int32_t du, const std::uint8_t* tint) {
+    if (count < 8) return 0;
+    const __m256i byteWeights = _mm256_set1_epi16(short((fy << 8) | ((128 - fy) & 0xff)));
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(du));
+    const __m256i one = _mm256_set1_epi32(1), low7 = _mm256_set1_epi32(0x7f), full = _mm256_set1_epi32(128);
+    const __m256i round = _mm256_set1_epi32(1 << 13);
+    // Unpacked, pixels come as 0 1 | 4 5 (low) and 2 3 | 6 7 (high).
+    const __m256i spread[4] = {_mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4), _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5),
+                               _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6), _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7)};
+    const std::uint8_t* t = tint;
+    const __m256i lanes = t ? _mm256_setr_epi16(t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], t[0], t[1], t[2], t[3], t[0],
+                                                t[1], t[2], t[3])
+                            : _mm256_setzero_si256();
+    for (int i = 0;;) {
+        const std::int32_t at = std::int32_t(std::int64_t(u) + std::int64_t(du) * i);
+        const __m256i us = _mm256_add_epi32(_mm256_set1_epi32(at), steps);
+        // Eight texels from `base` hold every sample's left and right one.
+        const int base = std::min(at >> 16, maxX - 7);
+        const __m256i left = _mm256_sub_epi32(_mm256_srai_epi32(us, 16), _mm256_set1_epi32(base));
+        const __m256i right = _mm256_add_epi32(left, one);
+        const __m256i rowA = loadAvx2(a + std::ptrdiff_t(base) * 4), rowB = loadAvx2(b + std::ptrdiff_t(base) * 4);
+        const __m256i la = _mm256_permutevar8x32_epi32(rowA, left), ra = _mm256_permutevar8x32_epi32(rowA, right);
+        const __m256i lb = _mm256_permutevar8x32_epi32(rowB, left), rb = _mm256_permutevar8x32_epi32(rowB, right);
+        const __m256i leftLo = columnsAvx2(la, lb, false, fy, byteWeights), leftHi = columnsAvx2(la, lb, true, fy, byteWeights);
+        const __m256i rightLo = columnsAvx2(ra, rb, false, fy, byteWeights), rightHi = columnsAvx2(ra, rb, true, fy, byteWeights);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(us, 9), low7);
+        const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
+        const __m256i pairs[4] = {_mm256_unpacklo_epi16(leftLo, rightLo), _mm256_unpackhi_epi16(leftLo, rightLo),
+                                  _mm256_unpacklo_epi16(leftHi, rightHi), _mm256_unpackhi_epi16(leftHi, rightHi)};
+        __m256i sums[4];
+        for (int q = 0; q < 4; ++q)
+            sums[q] = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(pairs[q], _mm256_permutevar8x32_epi32(wx, spread[q])), round), 14);
+        // Pixels 0 1 | 4 5 and 2 3 | 6 7, which packus puts in order.
+        __m256i lo = _mm256_packs_epi32(sums[0], sums[1]), hi = _mm256_packs_epi32(sums[2], sums[3]);
+        if (t) {
+            lo = tintAvx2(lo, lanes);
+            hi = tintAvx2(hi, lanes);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_packus_epi16(lo, hi));
+        if (i + 8 >= count) break;
+        // The last few again with the ones before them, as in unitRowSse2.
+        i = std::min(i + 8, count - 8);
+    }
+    return count;
+}
 #endif
 
 // Samples stepping one texel a pixel: fetchBilinear's pixels, with the
@@ -232,11 +290,55 @@ void fetchUnitRow(std::uint8_t* out, int count, const TexelSource& src, std::int
     unitPixels(to, run, done, n);
 }
 
+
+#if BW_UPRIGHT_AVX2
+// floor(n / d) and ceil(n / d) for d > 0.
+inline std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+inline std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return -floorDiv(-n, d); }
+
+// Magnified samples (0 < du <= kMaxMagnifiedStep): fetchBilinear's pixels.
+// Those whose footprint lies inside the box (one run) go through
+// magnifiedRunAvx2, the others are sampled clamped in place.
+void fetchMagnifiedRow(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                       std::int32_t du, const std::uint8_t* tint) {
+    // Interior: minX <= position >> 16 <= maxX - 1.
+    const std::int64_t lo = std::int64_t(src.minX) << 16, hi = (std::int64_t(src.maxX) << 16) - 1;
+    const int begin = int(std::clamp<std::int64_t>(ceilDiv(lo - u, du), 0, count));
+    const int end = int(std::clamp<std::int64_t>(floorDiv(hi - u, du) + 1, begin, count));
+    if (end - begin < 8 || src.maxX - src.minX < 7) {
+        fetchBilinear(out, count, src, u, v, du, 0, tint);
+        return;
+    }
+    const int y = v >> 16;
+    const std::uint8_t* rowA = src.pixels + std::ptrdiff_t(clampInt(y, src.minY, src.maxY)) * src.stride;
+    const std::uint8_t* rowB = src.pixels + std::ptrdiff_t(clampInt(y + 1, src.minY, src.maxY)) * src.stride;
+    const int fy = (v >> 9) & 0x7f;
+    auto clamped = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            // The position as stepped in 32 bits.
+            const std::int32_t at = std::int32_t(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(i));
+            const int column = at >> 16;
+            const std::ptrdiff_t left = clampInt(column, src.minX, src.maxX) * 4;
+            const std::ptrdiff_t right = clampInt(column + 1, src.minX, src.maxX) * 4;
+            samplePixel(out + i * 4, rowA + left, rowA + right, rowB + left, rowB + right, (at >> 9) & 0x7f, fy, tint);
+        }
+    };
+    clamped(0, begin);
+    clamped(end, count);
+    const std::int32_t start = std::int32_t(std::int64_t(u) + std::int64_t(du) * begin);
+    magnifiedRunAvx2(out + std::ptrdiff_t(begin) * 4, end - begin, rowA, rowB, src.maxX, fy, start, du, tint);
+}
+#endif
+
 }  // namespace
 
 void fetchUprightRow(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                      std::int32_t du, const std::uint8_t* tint) {
     if (uprightPaths && du == kOneTexel) fetchUnitRow(out, count, src, u, v, tint);
+#if BW_UPRIGHT_AVX2
+    else if (uprightPaths && du > 0 && du <= kMaxMagnifiedStep && wideRasterPaths())
+        fetchMagnifiedRow(out, count, src, u, v, du, tint);
+#endif
     else fetchBilinear(out, count, src, u, v, du, 0, tint);
 }
 
