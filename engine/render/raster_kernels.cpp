@@ -392,6 +392,12 @@ BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int 
         us = _mm256_add_epi32(us, du8);
         vs = _mm256_add_epi32(vs, dv8);
         next = eightPlacesAvx2<kClamped>(k, us, vs);
+        // Its texel lines asked for now (every other sample: neighbours
+        // mostly share lines), so they are in cache when it reads them.
+        for (int p = 0; p < 8; p += 2) {
+            _mm_prefetch(reinterpret_cast<const char*>(k.base + next.at[p]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(k.bottom + next.at[p]), _MM_HINT_T0);
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), samplesAvx2(k, now));
     }
 }
