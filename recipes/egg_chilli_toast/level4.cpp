@@ -9,6 +9,7 @@
 #include "recipes/egg_chilli_toast/toast_setup.h"
 #include "recipes/mechanics/bowl_drop.h"
 #include "recipes/mechanics/ingredient_queue.h"
+#include "recipes/mechanics/pan_items.h"
 #include "recipes/mechanics/timeline.h"
 
 namespace {
@@ -47,42 +48,41 @@ const char* const kVoices[] = {
     "add milk.mp3",         "mix it well.mp3",
 };
 
-constexpr bw::Vec2 kShakerSpout = {54.855438f, 179.278961f};
-
-// A shaker of this step: its images are the container (held too), the
-// one while shaking and the one after.
-struct ShakerRow {
-    const char* container;
-    const char* shaking;
-    const char* after;
-    const char* particleTexture;  // empty: the plist's own
-    DesignPoint dragTarget;
-    DesignPoint tiltPoint;   // P, a table point
-    DesignPoint shakePoint;  // Q and R are screen points
-    DesignPoint backPoint;
-    QueueTimes times;
-};
-
+// The shakers (the grab shows the rest image; the held one is for the way
+// back). P is a table point, Q and the point back are screen points.
 const ShakerRow kShakers[] = {
-    {"chilli_powder_1.png", "chilli_powder_3.png", "chilli_powder_2.png", "particle_peprika.png", kOverBowl,
-     atT(439.990143f, 674.83075f), atS(480.881683f, 740.728943f), atS(439.990143f, 674.83075f), kAfterTip},
-    {"chilli_flakes1.png", "chilli_flakes3.png", "chilli_flakes2.png", "particle_peprika.png", atS(305, 551),
-     atT(439.990143f, 674.83075f), atS(480.881683f, 740.728943f), atS(439.990143f, 674.83075f), kAfterFlakes},
-    {"salt_1.png", "salt_3.png", "salt_2.png", "", atS(395, 567), atT(589.990143f, 654.83075f),
-     atS(655.881683f, 700.728943f), atS(589.990143f, 654.83075f), kAfterTip},
+    {"chilli_powder_1.png", "chilli_powder_2.png", "chilli_powder_3.png", "particle_peprika.png", kOverBowl,
+     atT(439.990143f, 674.83075f), atS(480.881683f, 740.728943f), kSide, atS(439.990143f, 674.83075f), kAfterTip},
+    {"chilli_flakes1.png", "chilli_flakes2.png", "chilli_flakes3.png", "particle_peprika.png", atS(305, 551),
+     atT(439.990143f, 674.83075f), atS(480.881683f, 740.728943f), kSide, atS(439.990143f, 674.83075f),
+     kAfterFlakes},
+    {"salt_1.png", "salt_2.png", "salt_3.png", "", atS(395, 567), atT(589.990143f, 654.83075f),
+     atS(655.881683f, 700.728943f), kSide, atS(589.990143f, 654.83075f), kAfterTip},
 };
 
-ItemDef itemOf(const char* container, const DesignPoint& dragTarget) {
-    ItemDef def = defaultItemDef();
-    def.image = container;
+// The tipped bowls: their content at a point of its own.
+const TipRow kGreenChilli{"CT_bowl_chopped_chilli.png", "ImgGreenChillyPartilc.png", 80, "CT_bowl1.png",
+                          {238.253769f, 15.97998f}, kOverBowl, bw::Vec2(137, 142.5f)};
+const TipRow kCoriander{"CT_bowl2_coriander.png", "ImgPatiPartical.png", 80, "CT_bowl2.png",
+                        {228.253769f, 7.97998f}, kOverBowl, bw::Vec2(106, 104)};
+
+// Every item of this step: docked on the right, drawn under the bowl's
+// layers and turned over its target.
+ItemDef placed(ItemDef def) {
     def.home = kDock;
     def.zOrder = 0;
     def.exitSide = kSide;
     // Drawn the same at 0 and 5: the return's z-order already at the grab.
     def.heldZOrder = 5;
-    def.dragTarget = dragTarget;
     def.dragTargetRotation = 180;
     return def;
+}
+
+ItemDef itemOf(const char* container, const DesignPoint& dragTarget) {
+    ItemDef def = defaultItemDef();
+    def.image = container;
+    def.dragTarget = dragTarget;
+    return placed(def);
 }
 
 }  // namespace
@@ -177,23 +177,10 @@ void Level4::addShakers() {
     IngredientQueue& queue = *this->queue();
     bw::ParticleSystemQuad** particles[] = {&chilliPowderParticle, &chilliFlakesParticle, &saltParticle};
     for (int k = 0; k < 3; ++k) {
-        const ShakerRow& row = kShakers[k];
-        ItemDef def = itemOf(row.container, row.dragTarget);
+        ItemDef def = placed(shakerItem(kShakers[k], bowlLayers[2 + k], bowlSprite));
         def.dropZone = kSmallZone;
-        def.heldImage = row.container;
-        def.particle = ParticleChild("pour_sugar.plist", kShakerSpout, 130, row.particleTexture);
-        ShakeDef shake = defaultShakeDef();
-        shake.panLayer = bowlLayers[2 + k];
-        shake.restImage = row.container;
-        shake.heldImage = row.after;
-        shake.shakingImage = row.shaking;
-        shake.tiltPoint = row.tiltPoint;
-        shake.shakePoint = row.shakePoint;
-        shake.backPoint = row.backPoint;
-        shake.praiseNode = bowlSprite;
-        shake.times = row.times;
-        def.use = shake;
-        *particles[k] = queue.particleOf(queue.addItem(def));
+        def.heldImage = kShakers[k].rest;
+        addPanItem(queue, def, *particles[k]);
     }
 }
 
@@ -202,19 +189,14 @@ void Level4::addPours() {
 
     // Green chilli: tipped over the bowl; the egg white's bowl comes next
     // with its white already in it.
-    ItemDef chilli = itemOf("CT_bowl1.png", kOverBowl);
-    chilli.content = ContentChild("CT_bowl_chopped_chilli.png", bw::Vec2(137, 142.5f), {0.5f, 0.5f}, 0);
-    chilli.particle = ParticleChild("onion.plist", {238.253769f, 15.97998f}, -50, "ImgGreenChillyPartilc.png", 80);
-    BowlTipDef chilliTip = defaultBowlTipDef();
-    chilliTip.panLayer = bowlLayers[5];
+    ItemDef chilli = placed(tipItem(kGreenChilli, bowlLayers[5], pourPraiseSpot_));
+    BowlTipDef& chilliTip = std::get<BowlTipDef>(chilli.use);
     chilliTip.markUsed = false;
-    chilliTip.praiseNode = pourPraiseSpot_;
     chilliTip.then = [this] {
         this->queue()->advance(kAfterTip);
         after(this, kAfterTip.entry, [this] { eggWhiteContent->setVisible(true); });
     };
-    chilli.use = chilliTip;
-    greenChilliParticle = queue.particleOf(queue.addItem(chilli));
+    addPanItem(queue, chilli, greenChilliParticle);
 
     // Egg white: poured from the upright bowl through its stream.
     eggWhitePourAnim = addPourAnim({"Levle1_1cf_oil_ani1.png", "Levle1_1cf_oil_ani2.png"}, atT(368, 523), 20);
@@ -237,16 +219,12 @@ void Level4::addPours() {
     queue.item(whiteIndex).use = whitePour;
 
     // Coriander: tipped like the chilli, to a screen point.
-    ItemDef coriander = itemOf("CT_bowl2.png", kOverBowl);
-    coriander.content = ContentChild("CT_bowl2_coriander.png", bw::Vec2(106, 104), {0.5f, 0.5f}, 0);
-    coriander.particle = ParticleChild("onion.plist", {228.253769f, 7.97998f}, -50, "ImgPatiPartical.png", 80);
-    BowlTipDef corianderTip = chilliTip;
-    corianderTip.panLayer = bowlLayers[7];
+    ItemDef coriander = placed(tipItem(kCoriander, bowlLayers[7], pourPraiseSpot_));
+    BowlTipDef& corianderTip = std::get<BowlTipDef>(coriander.use);
+    corianderTip.markUsed = false;
     corianderTip.target = atS(378.009888f, 581.88501f);
-    corianderTip.then = nullptr;
     corianderTip.times = kAfterTip;
-    coriander.use = corianderTip;
-    corianderParticle = queue.particleOf(queue.addItem(coriander));
+    addPanItem(queue, coriander, corianderParticle);
 
     // Milk: the jug tilts and its stream grows the milk in the bowl; the
     // stir tool comes after it.

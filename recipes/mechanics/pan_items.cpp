@@ -16,7 +16,7 @@ ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode) {
     ItemDef item = defaultItemDef();
     item.image = row.image;
     if (row.dragTarget) item.dragTarget = *row.dragTarget;
-    item.content = ContentChild(row.content);
+    item.content = ContentChild(row.content, row.contentAt);
     item.particle = ParticleChild("onion.plist", row.spout, kTipSpoutTurn, row.particleTexture, row.startSize);
     BowlTipDef tip = defaultBowlTipDef();
     tip.panLayer = panLayer;
@@ -25,7 +25,7 @@ ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode) {
     return item;
 }
 
-ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer) {
+ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer, bw::Node* praiseNode) {
     ShakeDef shake = defaultShakeDef();
     shake.panLayer = panLayer;
     shake.restImage = row.rest;
@@ -33,6 +33,9 @@ ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer) {
     shake.shakingImage = row.shaking;
     shake.tiltPoint = row.tiltPoint;
     shake.shakePoint = row.shakePoint;
+    shake.backPoint = row.backPoint;
+    if (row.times) shake.times = *row.times;
+    shake.praiseNode = praiseNode;
 
     ItemDef item = defaultItemDef();
     item.image = row.rest;

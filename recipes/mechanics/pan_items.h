@@ -29,9 +29,10 @@ struct TipRow {
     const char* image = "BE1_plate.png";
     bw::Vec2 spout = {128.25377f, 7.97998f};  // local, unscaled
     std::optional<DesignPoint> dragTarget = std::nullopt;  // empty: the item's default
+    std::optional<bw::Vec2> contentAt = std::nullopt;      // local, unscaled; empty: the centre
 };
 
-// A shaker shaken over the pan: its powder falls from "pour_sugar.plist" at
+// A shaker shaken over the pan (or a step's bowl): its powder falls from "pour_sugar.plist" at
 // the cap, turned by 130.
 struct ShakerRow {
     const char* rest = "salt_1.png";
@@ -42,12 +43,14 @@ struct ShakerRow {
     DesignPoint tiltPoint = atT(389.990143f, 654.83075f);    // P
     DesignPoint shakePoint = atT(455.881683f, 700.728943f);  // Q
     int exitSide = 0;  // 0: the item's default
+    std::optional<DesignPoint> backPoint = std::nullopt;  // after each shake; empty: P
+    std::optional<QueueTimes> times = std::nullopt;       // empty: the shake's own
 };
 
-// The item of a row, its pour filling `panLayer`; the tip's praise bursts
-// at `praiseNode` when one is given.
+// The item of a row, its pour filling `panLayer`; the praise bursts at
+// `praiseNode` when one is given.
 ItemDef tipItem(const TipRow& row, bw::Sprite* panLayer, bw::Node* praiseNode = nullptr);
-ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer);
+ItemDef shakerItem(const ShakerRow& row, bw::Sprite* panLayer, bw::Node* praiseNode = nullptr);
 // The oil bottle: the pour's bottle image, poured as `pour` says.
 ItemDef oilBottleItem(const OilPourDef& pour);
 // The stir tool: the stir's rest image, at home beside the pan.
