@@ -59,7 +59,7 @@ struct DrawCommand {
     // Otherwise the trims as lines (trimU0 .. trimV1 among them), with the
     // diagonals of the visible texels for rotated quads.
     int trimLines = 0;
-    TrimLine trims[4];
+    TrimLine trims[8];
     // The result at every covered pixel is independent of what was there.
     bool coversOpaquely = false;
 };

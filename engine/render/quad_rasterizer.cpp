@@ -358,16 +358,18 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
         if (bx0 > src.minX || bx1 < src.maxX) c.trims[c.trimLines++] = trimLine(c.u.kx, c.u.ky, u0, c.trimU0, c.trimU1);
         if (by0 > src.minY || by1 < src.maxY) c.trims[c.trimLines++] = trimLine(c.v.kx, c.v.ky, v0, c.trimV0, c.trimV1);
         // Rotated quads of a rectangle inside the texture: a sample reads
-        // texels whose x + y lies within 2 of its own u + v, and clamping
-        // to the box moves it by at most 1 more.
+        // texels less than a texel from it each way, and clamping to the box
+        // moves it by at most half a texel each way, so a * x + b * y of
+        // what it reads lies within 1.5 (|a| + |b|) of its own.
         const bool inside = r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= texture->getPixelsWide() &&
                             r.getMaxY() <= texture->getPixelsHigh();
         if (inside && !c.unitStep && c.dv != 0) {
-            const double reach = 3 + kTrimMargin;
-            c.trims[c.trimLines++] = trimLine(c.u.kx + c.v.kx, c.u.ky + c.v.ky, u0 + v0, stats.minSum - reach,
-                                              stats.maxSum + reach);
-            c.trims[c.trimLines++] = trimLine(c.u.kx - c.v.kx, c.u.ky - c.v.ky, u0 - v0, stats.minDifference - reach,
-                                              stats.maxDifference + reach);
+            for (int i = 0; i < Texture2D::TexelStats::kSlantCount; ++i) {
+                const int a = Texture2D::TexelStats::kSlants[i][0], b = Texture2D::TexelStats::kSlants[i][1];
+                const double reach = 1.5 * (std::abs(a) + std::abs(b)) + kTrimMargin;
+                c.trims[c.trimLines++] = trimLine(a * c.u.kx + b * c.v.kx, a * c.u.ky + b * c.v.ky, a * u0 + b * v0,
+                                                  stats.slantMin[i] - reach, stats.slantMax[i] + reach);
+            }
             c.trimmed = true;
         }
         if (c.dv == 0 && !stats.opaque && uprightPathsEnabled()) c.rowSpans = stats.rowSpans.data();

@@ -93,16 +93,13 @@ const Texture2D::TexelStats& Texture2D::texelStats() const {
         int last = width_ - 1;
         while (texel(row, last) == 0) --last;
         stats.rowSpans.insert(stats.rowSpans.end(), {first, last});
-        if (stats.maxX < 0) {
-            stats.minSum = first + y;
-            stats.maxSum = last + y;
-            stats.minDifference = first - y;
-            stats.maxDifference = last - y;
+        for (int i = 0; i < TexelStats::kSlantCount; ++i) {
+            // a > 0: the row's extremes are at its first and last texel.
+            const int a = TexelStats::kSlants[i][0], b = TexelStats::kSlants[i][1];
+            const int low = a * first + b * y, high = a * last + b * y;
+            stats.slantMin[i] = stats.maxX < 0 ? low : std::min(stats.slantMin[i], low);
+            stats.slantMax[i] = stats.maxX < 0 ? high : std::max(stats.slantMax[i], high);
         }
-        stats.minSum = std::min(stats.minSum, first + y);
-        stats.maxSum = std::max(stats.maxSum, last + y);
-        stats.minDifference = std::min(stats.minDifference, first - y);
-        stats.maxDifference = std::max(stats.maxDifference, last - y);
         stats.minX = std::min(stats.minX, first);
         stats.maxX = std::max(stats.maxX, last);
         stats.minY = std::min(stats.minY, y);

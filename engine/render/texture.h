@@ -40,9 +40,12 @@ public:
         // Row y's first and last such texel at [2y] and [2y + 1] (first >
         // last: none).
         std::vector<std::int32_t> rowSpans;
-        // Bounds of x + y and x - y over the visible texels (the box's
-        // diagonals: the corners of a round picture are cut off by them).
-        int minSum = 0, maxSum = -1, minDifference = 0, maxDifference = -1;
+        // Bounds of a * x + b * y over the visible texels for the slanted
+        // directions (a, b) of kSlants: with the box they make a polygon of
+        // sixteen sides that cuts off the corners of a round picture.
+        static constexpr int kSlantCount = 6;
+        static constexpr int kSlants[kSlantCount][2] = {{1, 1}, {1, -1}, {1, 2}, {1, -2}, {2, 1}, {2, -1}};
+        int slantMin[kSlantCount] = {}, slantMax[kSlantCount] = {};
     };
     const TexelStats& texelStats() const;
     // A placeholder stands in for a missing asset.
