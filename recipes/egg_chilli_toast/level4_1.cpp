@@ -53,7 +53,7 @@ void Level4_1::addSprites() {
     spoonContent = sprite(spoonSprite, "CT_screen2_spoon_image.png", bw::Vec2(67, 86.6f), 1);
     spoonContent->setVisible(false);
 
-    SpoonTransferDef spoon;
+    SpoonTransferDef spoon = tiltOnApproachSpoonDef();
     spoon.subStep = 0;
     spoon.spoon = spoonSprite;
     spoon.spoonContent = spoonContent;
@@ -68,19 +68,10 @@ void Level4_1::addSprites() {
     spoon.dropZone = rectS(159.999985f, 352, 150, 150);
     spoon.vesselHint = atS(211, 529);
     spoon.spoonHint = kSpoonHint;
-    spoon.clickAtGrab = true;
-    spoon.toFingerAtGrab = true;
     spoon.contentHome = {67, 86.6f};
     spoon.contentSlideTo = {-10, -5};
-    spoon.loadScale = 0.2f;
     spoon.loadSink = 5;
     spoon.tilt = -5;
-    spoon.tiltOnApproach = true;
-    spoon.tiltSeconds = 0.5f;
-    spoon.sound.clear();
-    spoon.returnStopsSounds = true;
-    spoon.returnedZOrder = 5;
-    spoon.returnWait = 0.2f;
     spoon.releaseHidesHint = true;
     addSpoonTransfer(spoon);
 

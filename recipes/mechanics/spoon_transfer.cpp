@@ -10,6 +10,20 @@
 #include "engine/scene/sprite.h"
 #include "recipes/mechanics/timeline.h"
 
+SpoonTransferDef tiltOnApproachSpoonDef() {
+    SpoonTransferDef def;
+    def.clickAtGrab = true;
+    def.toFingerAtGrab = true;
+    def.loadScale = 0.2f;
+    def.tiltOnApproach = true;
+    def.tiltSeconds = 0.5f;
+    def.sound.clear();
+    def.returnStopsSounds = true;
+    def.returnedZOrder = 5;
+    def.returnWait = 0.2f;
+    return def;
+}
+
 SpoonTransfer::SpoonTransfer(CookingStep& step, SpoonTransferDef def) : StepMechanic(step), def_(std::move(def)) {
     activeSubStep = def_.subStep;
     // No spoonful dropped yet.

@@ -75,6 +75,11 @@ struct SpoonTransferDef {
     std::function<void(int)> onArrival;
 };
 
+// The spoon that comes under the finger at the grab with a click and tilts
+// on its way to the drop point (0.5 s): a big scoop (0.2), no sound, the
+// return stops every sound, puts it at z-order 5 and waits 0.2 s.
+SpoonTransferDef tiltOnApproachSpoonDef();
+
 class SpoonTransfer : public StepMechanic {
 public:
     SpoonTransfer(CookingStep& step, SpoonTransferDef def);

@@ -127,7 +127,7 @@ void Level2_2::addSprites() {
     sproutSpoonContent->setVisible(false);
     CommonExitEffect(spoonSprite, 4);
 
-    SpoonTransferDef spoon;
+    SpoonTransferDef spoon = tiltOnApproachSpoonDef();
     spoon.subStep = kSpoonSubStep;
     spoon.spoon = spoonSprite;
     spoon.spoonContent = sproutSpoonContent;
@@ -138,20 +138,11 @@ void Level2_2::addSprites() {
     spoon.vesselHintRotation = defaultItemDef().dragTargetRotation;
     // Back over the sprouts bowl on the dock.
     spoon.spoonHint = atS(586.666504f, 816.663208f);
-    spoon.clickAtGrab = true;
     spoon.heldZOrder = 15;
-    spoon.toFingerAtGrab = true;
-    spoon.loadScale = 0.2f;
     spoon.loadSink = 20;
     spoon.contentHome = {48.5f, 42.5f};
     spoon.contentSlideTo = {28.5f, 12.5f};
     spoon.tilt = -30;
-    spoon.tiltOnApproach = true;
-    spoon.tiltSeconds = 0.5f;
-    spoon.sound.clear();
-    spoon.returnStopsSounds = true;
-    spoon.returnedZOrder = 5;
-    spoon.returnWait = 0.2f;
     spoon.releaseTouchOff = true;
     spoon.hintDelay = 0.8f;
     SpoonfulDef spoonful;
