@@ -3,7 +3,6 @@
 // toast is eaten down to the camera.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,6 @@ struct Screen {
 
 class ToastCookTest : public GameTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    int played(const std::string& file) const {
-        const auto sounds = soundsPlayed();
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-    }
     // The strip's fifth button, scrolled to the middle; two seconds before
     // Level4.
     void tapTheToastButton() {
@@ -47,15 +42,16 @@ protected:
         constexpr int kToast = 5;
         tap(cook::showRecipeButton(*strip, kToast));
         EXPECT_EQ(LevelNumber, kToast);
-        EXPECT_EQ(played("egg chilli toast.mp3"), 1);
+        EXPECT_EQ(timesPlayed(soundsPlayed(), "egg chilli toast.mp3"), 1);
         clearSounds();
     }
     void checkMix(Level4& step) {
         EXPECT_EQ(ChoiseLevel, 4);
+        const auto played = soundsPlayed();
         for (const char* voice : {"add onion.mp3", "add grated mozzarella cheese.mp3", "add chilli powder.mp3",
                                   "add chilli flakes.mp3", "add salt.mp3", "add chopped chilli.mp3",
                                   "add egg white.mp3", "add coriander leaves.mp3", "add milk.mp3", "mix it well.mp3"}) {
-            EXPECT_EQ(played(voice), 1) << voice;
+            EXPECT_EQ(timesPlayed(played, voice), 1) << voice;
         }
         EXPECT_EQ(step.queueIndex(), Level4::kStirTool);
         EXPECT_EQ(step.stirCount, 150);
@@ -72,7 +68,7 @@ protected:
         EXPECT_EQ(javaCalls(), std::vector<std::string>{"showAd()"});
     }
     void checkSpread(Level4_1& step) {
-        EXPECT_EQ(played("apply egg stuff on bread.mp3"), 1);
+        EXPECT_EQ(timesPlayed(soundsPlayed(), "apply egg stuff on bread.mp3"), 1);
         EXPECT_EQ(step.spoonSprite->getTag(), 10);
         EXPECT_FLOAT_EQ(step.breadMixture->getScale(), step.scaleMin);
         EXPECT_FLOAT_EQ(step.bowlContent->getScale(), 0.6f);
@@ -80,7 +76,10 @@ protected:
         EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showAd()", "loadChartboost()"}));
     }
     void checkToasting(Level4_2& step) {
-        for (const char* voice : {"add butter.mp3", "baked bread in pan.mp3"}) EXPECT_EQ(played(voice), 1) << voice;
+        const auto played = soundsPlayed();
+        for (const char* voice : {"add butter.mp3", "baked bread in pan.mp3"}) {
+            EXPECT_EQ(timesPlayed(played, voice), 1) << voice;
+        }
         EXPECT_EQ(step.panToast->getOpacity(), 255);
         EXPECT_TRUE(step.panBread->isVisible());
         EXPECT_FLOAT_EQ(step.panButterLiquid->getScale(), step.scaleMin);
