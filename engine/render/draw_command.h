@@ -48,6 +48,7 @@ struct DrawCommand {
     TexelSource source;
     bool unitStep = false;  // one texel per pixel, rows upright or flipped
     std::int32_t du = 0, dv = 0;
+    StepInverses stepInverses;
     // Samples outside [lo, hi) of the texel coordinates can only read
     // transparent texels (which then change nothing); trimmed per row.
     bool trimmed = false;

@@ -253,7 +253,7 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
             const int n = std::min(kChunk, x1 - x);
             std::uint8_t* out = direct ? dst + x * 4 : buffer;
             if (c.dv == 0) fetchUprightRow(out, n, src, fu, fv, c.du, tint);
-            else fetchBilinear(out, n, src, fu, fv, c.du, c.dv, tint);
+            else fetchBilinear(out, n, src, fu, fv, c.du, c.dv, c.stepInverses, tint);
             if (!direct) blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * n);
             fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * n);
@@ -339,6 +339,7 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
     c.unitStep = near(c.u.kx, 1.0) && near(c.u.ky, 0.0) && near(c.v.kx, 0.0) && (near(c.v.ky, 1.0) || near(c.v.ky, -1.0));
     c.du = toFixed(c.u.kx);
     c.dv = toFixed(c.v.kx);
+    c.stepInverses = stepInverses(c.du, c.dv);
 
     const Texture2D::TexelStats& stats = texture->texelStats();
     if (stats.opaque && op == 255 && c.kind == BlendKind::kOver) c.kind = BlendKind::kCopy;

@@ -135,7 +135,8 @@ inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, double inverseD
 }
 
 // Narrows [first, last] to the i where lo <= a + d * i <= hi.
-void narrowLinear(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+// inverseD is 1 / |d|.
+void narrowLinear(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo, std::int64_t hi, std::int64_t& first,
                   std::int64_t& last) {
     if (d == 0) {
         if (a < lo || a > hi) last = first - 1;
@@ -151,7 +152,6 @@ void narrowLinear(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
     }
     // Positions stay within 2^31 of each other, far inside 2^53: the
     // quotients are off by one at most.
-    const double inverseD = 1.0 / double(d);
     first = std::max(first, firstAtLeast(a, d, inverseD, lo));
     last = std::min(last, firstAtLeast(a, d, inverseD, hi + 1) - 1);
 }
@@ -606,14 +606,26 @@ bool wideRasterPaths() {
 #endif
 }
 
+StepInverses stepInverses(std::int32_t du, std::int32_t dv) {
+    StepInverses k;
+    if (du != 0) k.du = 1.0 / std::fabs(double(du));
+    if (dv != 0) k.dv = 1.0 / std::fabs(double(dv));
+    return k;
+}
+
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
+    fetchBilinear(out, count, src, u, v, du, dv, stepInverses(du, dv), tint);
+}
+
+void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint) {
     if (count <= 0) return;
     // Pixel i samples at u + i * du (wrapping, as stepped). The pixels whose
     // whole footprint lies inside the box need no clamping; they form one run.
     std::int64_t first = 0, last = count - 1;
-    narrowLinear(u, du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
-    narrowLinear(v, dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
+    narrowLinear(u, du, inverses.du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
+    narrowLinear(v, dv, inverses.dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
     if (first > last) first = last = count;  // no interior: all clamped
     else ++last;
     const int begin = int(first), end = int(last);

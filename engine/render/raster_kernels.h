@@ -33,6 +33,16 @@ struct TexelSource {
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const std::uint8_t* tint = nullptr);
 
+// The reciprocals of |du| and |dv| a run of steps shares (worked out once for
+// every row of a quad rather than on each call).
+struct StepInverses {
+    double du = 0, dv = 0;
+};
+StepInverses stepInverses(std::int32_t du, std::int32_t dv);
+// fetchBilinear with the reciprocals of its steps given.
+void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint);
+
 // Multiplies every channel by m[c] / 255 (a premultiplied tint).
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]);
 
