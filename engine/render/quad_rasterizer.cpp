@@ -66,6 +66,57 @@ bool rowSpan(int y, const Linear& s, const Linear& t, const Renderer::PixelBox& 
     return x0 < x1;
 }
 
+// rowSpan for every row of one quad, its quotients taken through the
+// reciprocals of s.kx and t.kx (worked out once): each differs from the
+// quotient by a few units in the last place, far under kSlack while it is
+// under kLimit. A bound that could round to another pixel within kSlack, or
+// a quotient too large to bound so, is left to rowSpan: the same pixels.
+class RowSpans {
+public:
+    RowSpans(const Linear& s, const Linear& t, const Renderer::PixelBox& clip)
+        : s_(s), t_(t), clip_(clip), inverseS_(s.kx != 0 ? 1 / s.kx : 0), inverseT_(t.kx != 0 ? 1 / t.kx : 0) {}
+
+    bool row(int y, int& x0, int& x1) const {
+        const double yc = y + 0.5;
+        double lo = -1e300, hi = 1e300;
+        bool bounded = true;
+        if (!narrow(s_.kx, inverseS_, s_.ky * yc + s_.k0, lo, hi, bounded) ||
+            !narrow(t_.kx, inverseT_, t_.ky * yc + t_.k0, lo, hi, bounded))
+            return false;
+        if (bounded && lo > -kLimit && hi < kLimit) {
+            // firstPixelAtOrAfter is ceil(v - 0.5) in these bounds; the
+            // pixels are rowSpan's when a bound's slack rounds to one pixel.
+            const double from = lo - 0.5, to = hi - 0.5;
+            const int first = ceilToInt(from - kSlack), end = ceilToInt(to - kSlack);
+            if (from + kSlack <= first && to + kSlack <= end) {
+                // ceil grows with its argument: a span empty here is empty
+                // where rowSpan stops early.
+                x0 = std::max(clip_.x0, first);
+                x1 = std::min(clip_.x1, end);
+                return x0 < x1;
+            }
+        }
+        return rowSpan(y, s_, t_, clip_, x0, x1);
+    }
+
+private:
+    static constexpr double kLimit = 1e6, kSlack = 1e-6;
+
+    // narrowToUnit without its final test (the pixel bounds make it).
+    static bool narrow(double k, double inverse, double r, double& lo, double& hi, bool& bounded) {
+        if (k == 0) return !(r < 0 || r >= 1);
+        const double a = -r * inverse, b = (1.0 - r) * inverse;
+        if (!(std::fabs(a) < kLimit) || !(std::fabs(b) < kLimit)) bounded = false;
+        lo = std::max(lo, k > 0 ? a : b);
+        hi = std::min(hi, k > 0 ? b : a);
+        return true;
+    }
+
+    Linear s_, t_;
+    Renderer::PixelBox clip_;
+    double inverseS_, inverseT_;
+};
+
 // The columns every drawn row of an axis-aligned command spans (the same
 // arithmetic as rowSpan, whose s term is then the same on every row).
 bool columnSpan(const Linear& s, const Renderer::PixelBox& clip, int& x0, int& x1) {
@@ -184,9 +235,10 @@ void drawSolidRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y
     std::uint32_t pixel;
     std::memcpy(&pixel, c.tint, 4);
     fill(buffer, kChunk, pixel);
+    const RowSpans spans(c.s, c.t, c.clip);
     for (int y = y0; y < y1; ++y) {
         int x0, x1;
-        if (!rowSpan(y, c.s, c.t, c.clip, x0, x1)) continue;
+        if (!spans.row(y, x0, x1)) continue;
         std::uint8_t* dst = pixels + std::ptrdiff_t(y) * stride;
         for (int x = x0; x < x1; x += kChunk) blendSpan(c.kind, c.blend, dst + x * 4, buffer, std::min(kChunk, x1 - x));
     }
@@ -196,9 +248,10 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
     alignas(32) std::uint8_t buffer[kChunk * 4];
     const TexelSource& src = c.source;
     const std::uint8_t* tint = c.identityTint ? nullptr : c.tint;
+    const RowSpans spans(c.s, c.t, c.clip);
     for (int y = y0; y < y1; ++y) {
         int x0, x1;
-        if (!rowSpan(y, c.s, c.t, c.clip, x0, x1)) continue;
+        if (!spans.row(y, x0, x1)) continue;
         const double yc = y + 0.5;
         std::uint8_t* dst = pixels + std::ptrdiff_t(y) * stride;
         // Sample positions relative to texel centres.
