@@ -44,10 +44,12 @@ int floorToInt(double v) {
     return t > v ? t - 1 : t;
 }
 
+// Halves away from zero, as std::llround. Without branches: the rest is
+// as likely either way, a branch on it is mispredicted half the time.
 std::int64_t roundToInt64(double v) {
     const std::int64_t t = std::int64_t(v);
     const double rest = v - double(t);
-    return rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t);
+    return t + std::int64_t(rest >= 0.5) - std::int64_t(rest <= -0.5);
 }
 
 int firstPixelAtOrAfter(double centre) {
