@@ -554,8 +554,11 @@ BW_AVX2 void storeEight(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinte
 // Runs `eight(src, dst) -> result` over the span, eight pixels a step. The
 // last eight pixels are worked out first from the target as it was and
 // stored last over the steps before (the overlap gets the same values);
-// spans under eight go through a masked load and a short copy back.
-template <typename Eight>
+// spans under eight go through a masked load and a short copy back. A
+// source read straight from a texture (kStreamed) streams from memory: its
+// lines are fetched ahead of the steps (prefetches never fault, so reaching
+// past the texture's end is harmless).
+template <bool kStreamed = false, typename Eight>
 BW_AVX2 void overSpanAvx2(std::uint8_t* dst, const std::uint8_t* src, int count, Eight eight) {
     if (count < 8) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -568,7 +571,11 @@ BW_AVX2 void overSpanAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
     }
     const int lastAt = (count - 8) * 4;
     const __m256i last = eight(loadEight(src + lastAt), loadEight(dst + lastAt));
-    for (int i = 0; i + 8 < count; i += 8) storeEight(dst + i * 4, eight(loadEight(src + i * 4), loadEight(dst + i * 4)));
+    constexpr int kAheadBytes = 512;
+    for (int i = 0; i + 8 < count; i += 8) {
+        if (kStreamed) _mm_prefetch(reinterpret_cast<const char*>(src + i * 4 + kAheadBytes), _MM_HINT_T0);
+        storeEight(dst + i * 4, eight(loadEight(src + i * 4), loadEight(dst + i * 4)));
+    }
     storeEight(dst + lastAt, last);
 }
 
@@ -583,12 +590,12 @@ __attribute__((target("avx2"))) void blendOverAvx2(std::uint8_t* dst, const std:
     });
 }
 
-// modulate then blendOver of a whole span.
+// modulate then blendOver of a whole span read straight from a texture.
 __attribute__((target("avx2"))) void blendOverTintedAvx2(std::uint8_t* dst, const std::uint8_t* src, int count,
                                                          const std::uint8_t m[4]) {
     const __m256i mul = _mm256_setr_epi16(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3], m[0],
                                           m[1], m[2], m[3]);
-    overSpanAvx2(dst, src, count, [mul](__m256i s, __m256i d) __attribute__((target("avx2"), always_inline)) {
+    overSpanAvx2<true>(dst, src, count, [mul](__m256i s, __m256i d) __attribute__((target("avx2"), always_inline)) {
         if (_mm256_testz_si256(s, s)) return d;
         return overBytesAvx2(modulateBytesAvx2(s, mul), d);
     });

@@ -50,6 +50,33 @@ void skipHiddenRows(std::vector<raster::DrawCommand>& commands, std::size_t firs
     }
 }
 
+// Rows of a chunk of stacked upright commands: a few KB of target rows
+// that stay in the first-level cache while every command of the stack
+// blends into them.
+constexpr int kStackChunkRows = 8;
+
+// Draws commands [first, end) over the rows [y0, y1). A run of upright
+// commands (full-screen backgrounds and tables stacked one over another) is
+// drawn a chunk of rows at a time through the whole run, so the target's
+// rows are read from memory once, not once per command. Each pixel still
+// takes the commands in their order: the pixels are the same.
+void drawBand(const std::vector<raster::DrawCommand>& commands, std::size_t first, RenderTarget& target, int y0, int y1) {
+    for (std::size_t i = first; i < commands.size();) {
+        std::size_t end = i + 1;
+        if (commands[i].axisAligned)
+            while (end < commands.size() && commands[end].axisAligned) ++end;
+        if (end - i == 1) {
+            raster::drawRows(commands[i++], target, y0, y1);
+            continue;
+        }
+        for (int r0 = y0; r0 < y1; r0 += kStackChunkRows) {
+            const int r1 = std::min(y1, r0 + kStackChunkRows);
+            for (std::size_t k = i; k < end; ++k) raster::drawRows(commands[k], target, r0, r1);
+        }
+        i = end;
+    }
+}
+
 }  // namespace
 
 void RenderTarget::clear(Color4B c) {
@@ -132,7 +159,7 @@ void Renderer::drawCollected() {
     bands = std::clamp(bands, 1, std::max(1, height));
     auto band = [&](int b) {
         const int y0 = int(std::int64_t(height) * b / bands), y1 = int(std::int64_t(height) * (b + 1) / bands);
-        for (std::size_t i = first; i < commands.size(); ++i) raster::drawRows(commands[i], target, y0, y1);
+        drawBand(commands, first, target, y0, y1);
     };
     if (bands <= 1) band(0);
     else WorkerPool::shared().run(bands, band);

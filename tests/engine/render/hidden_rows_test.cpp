@@ -1,5 +1,6 @@
-// What a later opaque box covers is skipped inside render(); the pixels must
-// be those of drawing every quad at once, one after the other.
+// Inside render(), what a later opaque box covers is skipped and stacks of
+// upright quads are drawn a few rows at a time through the whole stack; the
+// pixels must be those of drawing every quad at once, one after the other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,30 @@ protected:
         return q;
     }
 
+    // render() of the quads against drawing them one by one, with no
+    // collecting, onto the same starting pixels.
+    void expectPixelsOfEachQuadInTurn(const char* name, const std::vector<Quad>& quads, std::vector<int> bandCounts) {
+        bw::RefPtr<QuadsNode> node(new QuadsNode());
+        node->release();
+        node->init();
+        node->quads = quads;
+        bw::RenderTarget expected;
+        expected.resize(kWidth, kHeight);
+        expected.pixels = startingPixels();
+        bw::Renderer renderer;
+        renderer.setTarget(&expected);
+        node->draw(renderer, AffineTransform::identity());
+        renderer.setTarget(nullptr);
+        for (int bands : bandCounts) {
+            bw::setRenderBands(bands);
+            bw::RenderTarget target;
+            target.resize(kWidth, kHeight);
+            target.pixels = startingPixels();
+            renderer.render(node.get(), target);
+            EXPECT_EQ(target.pixels, expected.pixels) << name << ", bands " << bands;
+        }
+    }
+
     static std::vector<std::uint8_t> startingPixels() {
         std::vector<std::uint8_t> px(std::size_t(kWidth) * kHeight * 4);
         for (std::size_t i = 0; i < px.size(); ++i) px[i] = std::uint8_t(i * 31 + 5);
@@ -128,27 +153,45 @@ TEST_F(HiddenRowsTest, QuadsUnderOpaqueBoxesGiveThePixelsOfDrawingEachOne) {
         {"turned quad under", {sprite(a, place(14, 10, 1, 1, 30)), sprite(wide.get(), place(6, 2, 1.5f, 1.5f))}},
         {"mirrored scaled cover", {sprite(a, place(6.5f, 8)), sprite(a, place(4.5f, 8.25f)), mirrored}},
     };
-    for (const Case& c : cases) {
-        bw::RefPtr<QuadsNode> node(new QuadsNode());
-        node->release();
-        node->init();
-        node->quads = c.quads;
-        bw::RenderTarget expected;
-        expected.resize(kWidth, kHeight);
-        expected.pixels = startingPixels();
-        bw::Renderer renderer;
-        renderer.setTarget(&expected);
-        node->draw(renderer, AffineTransform::identity());
-        renderer.setTarget(nullptr);
-        for (int bands : {1, 3}) {
-            bw::setRenderBands(bands);
-            bw::RenderTarget target;
-            target.resize(kWidth, kHeight);
-            target.pixels = startingPixels();
-            renderer.render(node.get(), target);
-            EXPECT_EQ(target.pixels, expected.pixels) << c.name << ", bands " << bands;
-        }
-    }
+    for (const Case& c : cases) expectPixelsOfEachQuadInTurn(c.name, c.quads, {1, 3});
+}
+
+TEST_F(HiddenRowsTest, StackedUprightQuadsGiveThePixelsOfDrawingEachOne) {
+    const bw::Texture2D* a = solid.get();
+    auto faded = [](Quad q, std::uint8_t opacity) {
+        q.desc.opacity = opacity;
+        return q;
+    };
+    Quad screen = sprite(wide.get(), place(0, 0, 2, 2));
+    Quad tinted = faded(sprite(holed.get(), place(0.4f, -0.3f, 3, 3.4f)), 150);
+    tinted.desc.color = bw::Color3B(250, 120, 30);
+    Quad added = faded(sprite(a, place(5, 3, 2, 2)), 170);
+    added.desc.blend = bw::BlendFunc::additive();
+    Quad copied = sprite(holed.get(), place(20, 7));
+    copied.desc.blend = bw::BlendFunc::disable();
+    Quad tall = faded(sprite(a, place(30.5f, -4, -1, 3.9f)), 90);
+    tall.desc.flipY = true;
+    Quad band;
+    band.desc.size = bw::Size(kWidth, 13);
+    band.desc.color = bw::Color3B(20, 200, 40);
+    band.desc.opacity = 100;
+    band.m = place(0, 17);
+    Quad clippedRows = faded(sprite(wide.get(), place(0, 0, 2, 2)), 120);
+    clippedRows.clipped = true;
+    clippedRows.clip = bw::Rect(0, 5, kWidth, 22);
+
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+    };
+    const Case cases[] = {
+        {"translucent screens", {faded(screen, 200), tinted, faded(screen, 90), band}},
+        {"opaque screen then layers", {screen, tinted, added, copied, tall}},
+        {"clipped and partial rows", {clippedRows, band, tall, faded(sprite(a, place(3.7f, 30.2f)), 60)}},
+        {"turned quad between stacks",
+         {faded(screen, 180), band, sprite(a, place(14, 10, 1.3f, 1.3f, 30)), tinted, added, tall}},
+    };
+    for (const Case& c : cases) expectPixelsOfEachQuadInTurn(c.name, c.quads, {1, 2, 3, 7});
 }
 
 }  // namespace
