@@ -33,19 +33,20 @@ bool narrowToUnit(double k, double r, double& lo, double& hi) {
 }
 
 // std::ceil and std::llround are library calls on the x86-64 baseline;
-// these are exact inside the clamped ranges.
+// these are exact inside the clamped ranges. No branches on the fraction
+// here or below: it goes either way as often, so a branch on it is
+// mispredicted half the time.
 int ceilToInt(double v) {
     const int t = int(v);
-    return t < v ? t + 1 : t;
+    return t + int(t < v);
 }
 
 int floorToInt(double v) {
     const int t = int(v);
-    return t > v ? t - 1 : t;
+    return t - int(t > v);
 }
 
-// Halves away from zero, as std::llround. Without branches: the rest is
-// as likely either way, a branch on it is mispredicted half the time.
+// Halves away from zero, as std::llround.
 std::int64_t roundToInt64(double v) {
     const std::int64_t t = std::int64_t(v);
     const double rest = v - double(t);
@@ -246,7 +247,208 @@ void drawSolidRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y
     }
 }
 
+// The highest of a few lines l + s * y over rows visited top down, as the
+// line that is highest at the current row: from one row to the next only a
+// check whether the next line has risen above it. Any one line is at most
+// the highest, so a bound from a line picked near a crossing, where the
+// rounding of the crossing may pick the other one, is only a little looser.
+class HighestLine {
+public:
+    // Lines i < n; y0 is the first row to be asked for.
+    HighestLine(const double* l, const double* s, int n, double y0) {
+        if (n == 0) {
+            l_[0] = -1e9;
+            s_[0] = 0;
+            until_[0] = 1e300;
+            count_ = 1;
+            return;
+        }
+        int current = 0;
+        for (int i = 1; i < n; ++i) {
+            const double a = l[i] + s[i] * y0, b = l[current] + s[current] * y0;
+            if (a > b || (a == b && s[i] > s[current])) current = i;
+        }
+        // Each next line is the steeper one crossing the current line first.
+        double y = y0;
+        for (;;) {
+            l_[count_] = l[current];
+            s_[count_] = s[current];
+            int next = -1;
+            double at = 1e300;
+            for (int j = 0; j < n; ++j) {
+                if (!(s[j] > s[current])) continue;
+                const double crossing = std::max(y, (l[current] - l[j]) / (s[j] - s[current]));
+                if (crossing < at || (crossing == at && next >= 0 && s[j] > s[next])) {
+                    at = crossing;
+                    next = j;
+                }
+            }
+            until_[count_++] = at;
+            if (next < 0) return;
+            current = next;
+            y = at;
+        }
+    }
+
+    // The highest line at y, for y not below the one asked before.
+    double at(double y) {
+        while (y >= until_[segment_]) ++segment_;
+        return l_[segment_] + s_[segment_] * y;
+    }
+
+    static constexpr int kLines = sizeof(DrawCommand::trims) / sizeof(DrawCommand::trims[0]);
+
+private:
+    // Segment i is line l_[i] + s_[i] * y up to until_[i] (the last one up
+    // to 1e300, as no row reaches).
+    double l_[kLines], s_[kLines], until_[kLines];
+    int count_ = 0, segment_ = 0;
+};
+
+// narrowAlongLines for the rows of one command visited top down, the bounds
+// of its lines along the rows as the highest lower line and the lowest
+// upper one. Lines that are not finite are left out: trims only skip pixels
+// that would change nothing, so fewer or looser trims give the same pixels.
+class RowTrims {
+public:
+    RowTrims(const DrawCommand& c, double y0) : c_(c), lower_(linesOf(c, 1, y0)), upper_(linesOf(c, -1, y0)) {
+        for (int i = 0; i < c.trimLines; ++i) across_ = across_ || !c.trims[i].alongRow;
+    }
+
+    // As narrowAlongLines(c, yc, x0, x1), perhaps keeping more pixels.
+    void narrow(double yc, int& x0, int& x1) {
+        if (across_) {
+            for (int i = 0; i < c_.trimLines; ++i) {
+                const TrimLine& t = c_.trims[i];
+                const double r = t.ky * yc + t.r0;
+                if (!t.alongRow && (r < t.lo || r >= t.hi)) x1 = x0;
+            }
+        }
+        x0 = std::max(x0, floorToInt(std::clamp(lower_.at(yc), -1e9, 1e9)) - 1);
+        // The lowest upper line, as minus the highest of the lines negated
+        // (exact: negation rounds the same).
+        x1 = std::min(x1, ceilToInt(std::clamp(-upper_.at(yc), -1e9, 1e9)) + 1);
+    }
+
+private:
+    // The finite lines along the rows: their lower bounds (sign 1) or their
+    // upper bounds negated (sign -1).
+    static HighestLine linesOf(const DrawCommand& c, double sign, double y0) {
+        double l[HighestLine::kLines], s[HighestLine::kLines];
+        int n = 0;
+        for (int i = 0; i < c.trimLines; ++i) {
+            const TrimLine& t = c.trims[i];
+            if (!t.alongRow || !std::isfinite(t.lower0) || !std::isfinite(t.upper0) || !std::isfinite(t.slope)) continue;
+            l[n] = sign > 0 ? t.lower0 : -t.upper0;
+            s[n] = sign * t.slope;
+            ++n;
+        }
+        return HighestLine(l, s, n, y0);
+    }
+
+    const DrawCommand& c_;
+    HighestLine lower_, upper_;
+    bool across_ = false;
+};
+
+// The runs of samples of a rotated command's rows (dv != 0), one a call:
+// each row cut to its pixels, trimmed, and in chunks of at most kChunk.
+class RotatedRuns {
+public:
+    // A run of count samples from u, v into the target at dst.
+    struct Run {
+        std::uint8_t* dst;
+        int count;
+        std::int32_t u, v;
+        InteriorRun interior;
+    };
+
+    RotatedRuns(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1)
+        : c_(c), spans_(c.s, c.t, c.clip), trims_(c, y0 + 0.5), pixels_(pixels), stride_(stride), y_(y0), y1_(y1) {}
+
+    // False when the rows are done.
+    bool next(Run& run) {
+        if (x_ >= end_ && !nextRow()) return false;
+        const int n = std::min(kChunk, end_ - x_);
+        run.dst = row_ + std::ptrdiff_t(x_) * 4;
+        run.count = n;
+        run.u = fu_;
+        run.v = fv_;
+        run.interior = interiorRun(n, c_.source, fu_, fv_, c_.du, c_.dv, c_.stepInverses);
+        x_ += n;
+        fu_ = clampFixed(std::int64_t(fu_) + std::int64_t(c_.du) * n);
+        fv_ = clampFixed(std::int64_t(fv_) + std::int64_t(c_.dv) * n);
+        return true;
+    }
+
+private:
+    // The next row with pixels to sample.
+    bool nextRow() {
+        for (; y_ < y1_; ++y_) {
+            int x0, x1;
+            if (!spans_.row(y_, x0, x1)) continue;
+            const double yc = y_ + 0.5;
+            // Sample positions relative to texel centres.
+            fu_ = toFixed(c_.u.at(x0 + 0.5, yc) - 0.5);
+            fv_ = toFixed(c_.v.at(x0 + 0.5, yc) - 0.5);
+            if (c_.trimmed) {
+                // Skip the pixels that can only sample transparent texels.
+                int from = x0, to = x1;
+                trims_.narrow(yc, from, to);
+                if (from >= to) continue;
+                fu_ = clampFixed(std::int64_t(fu_) + std::int64_t(c_.du) * (from - x0));
+                fv_ = clampFixed(std::int64_t(fv_) + std::int64_t(c_.dv) * (from - x0));
+                x0 = from;
+                x1 = to;
+            }
+            row_ = pixels_ + std::ptrdiff_t(y_) * stride_;
+            x_ = x0;
+            end_ = x1;
+            ++y_;
+            return true;
+        }
+        return false;
+    }
+
+    const DrawCommand& c_;
+    const RowSpans spans_;
+    RowTrims trims_;
+    std::uint8_t* pixels_;
+    int stride_, y_, y1_;
+    std::uint8_t* row_ = nullptr;
+    int x_ = 0, end_ = 0;
+    std::int32_t fu_ = 0, fv_ = 0;
+};
+
+// Rotated rows: the set-up of a run (its bounds, fixed-point start and
+// interior) is a long chain of dependent steps. Worked out for several runs
+// before their samples, the chains overlap each other and the samples
+// before them, instead of each one stalling its samples.
+void drawRotatedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1) {
+    constexpr int kAhead = 16;
+    alignas(32) std::uint8_t buffer[kChunk * 4];
+    const std::uint8_t* tint = c.identityTint ? nullptr : c.tint;
+    // A copy's samples are its result: they go straight to the target.
+    const bool direct = c.kind == BlendKind::kCopy;
+    RotatedRuns planner(c, pixels, stride, y0, y1);
+    RotatedRuns::Run runs[kAhead];
+    for (int n = kAhead; n == kAhead;) {
+        for (n = 0; n < kAhead && planner.next(runs[n]); ++n) {
+        }
+        for (int i = 0; i < n; ++i) {
+            const RotatedRuns::Run& r = runs[i];
+            std::uint8_t* out = direct ? r.dst : buffer;
+            fetchBilinearRun(out, r.count, r.interior, c.source, r.u, r.v, c.du, c.dv, tint);
+            if (!direct) blendSpan(c.kind, c.blend, r.dst, buffer, r.count);
+        }
+    }
+}
+
 void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1) {
+    if (c.dv != 0) {
+        drawRotatedRows(c, pixels, stride, y0, y1);
+        return;
+    }
     alignas(32) std::uint8_t buffer[kChunk * 4];
     const TexelSource& src = c.source;
     const std::uint8_t* tint = c.identityTint ? nullptr : c.tint;
@@ -307,8 +509,7 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
         for (int x = x0; x < x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x);
             std::uint8_t* out = direct ? dst + x * 4 : buffer;
-            if (c.dv == 0) fetchUprightRow(out, n, src, fu, fv, c.du, tint);
-            else fetchBilinear(out, n, src, fu, fv, c.du, c.dv, c.stepInverses, tint);
+            fetchUprightRow(out, n, src, fu, fv, c.du, tint);
             if (!direct) blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
             fu = clampFixed(std::int64_t(fu) + std::int64_t(c.du) * n);
             fv = clampFixed(std::int64_t(fv) + std::int64_t(c.dv) * n);

@@ -124,38 +124,6 @@ inline void fetchClamped(std::uint8_t* out, const TexelSource& src, std::int32_t
 #endif
 }
 
-// The first i with a + d * i >= lo, for d > 0 (a truncated double quotient
-// through 1 / d, made exact by a step either way: no 64-bit division in the
-// row set-up).
-inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo) {
-    std::int64_t i = std::int64_t(double(lo - a) * inverseD);
-    while (a + d * i < lo) ++i;
-    while (a + d * (i - 1) >= lo) --i;
-    return i;
-}
-
-// Narrows [first, last] to the i where lo <= a + d * i <= hi.
-// inverseD is 1 / |d|.
-void narrowLinear(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo, std::int64_t hi, std::int64_t& first,
-                  std::int64_t& last) {
-    if (d == 0) {
-        if (a < lo || a > hi) last = first - 1;
-        return;
-    }
-    // With d < 0 the same bounds hold for -a - d * i between -hi and -lo.
-    if (d < 0) {
-        a = -a;
-        d = -d;
-        std::swap(lo, hi);
-        lo = -lo;
-        hi = -hi;
-    }
-    // Positions stay within 2^31 of each other, far inside 2^53: the
-    // quotients are off by one at most.
-    first = std::max(first, firstAtLeast(a, d, inverseD, lo));
-    last = std::min(last, firstAtLeast(a, d, inverseD, hi + 1) - 1);
-}
-
 #if BW_RASTER_SSE2
 // Both rows of a 2 x 2 footprint blended vertically: the left texel's
 // channels in lanes 0-3, the right one's in 4-7, each times 128.
@@ -628,15 +596,12 @@ void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::in
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint) {
     if (count <= 0) return;
-    // Pixel i samples at u + i * du (wrapping, as stepped). The pixels whose
-    // whole footprint lies inside the box need no clamping; they form one run.
-    std::int64_t first = 0, last = count - 1;
-    narrowLinear(u, du, inverses.du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
-    narrowLinear(v, dv, inverses.dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
-    if (first > last) first = last = count;  // no interior: all clamped
-    else ++last;
-    const int begin = int(first), end = int(last);
+    fetchBilinearRun(out, count, interiorRun(count, src, u, v, du, dv, inverses), src, u, v, du, dv, tint);
+}
 
+void fetchBilinearRun(std::uint8_t* out, int count, InteriorRun interior, const TexelSource& src, std::int32_t u,
+                      std::int32_t v, std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
+    const int begin = interior.begin, end = interior.end;
 #if BW_RASTER_AVX2
     if (widePathsEnabled && haveAvx2() && eightClampable(src)) {
         fetchSpanAvx2(out, count, begin, end, src, u, v, du, dv, tint);

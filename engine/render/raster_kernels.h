@@ -3,7 +3,9 @@
 // destination pixels, tint them, blend them into the target. Pixels are
 // premultiplied RGBA8, four bytes each. SSE2 (the x86-64 baseline) where the
 // compiler has it, plain C++ otherwise.
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/render/renderer.h"
 
@@ -43,6 +45,19 @@ StepInverses stepInverses(std::int32_t du, std::int32_t dv);
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint);
 
+// The pixels [begin, end) of a run whose 2 x 2 footprints lie inside the
+// box, so need no clamping; begin == end == count when there are none.
+struct InteriorRun {
+    int begin = 0, end = 0;
+};
+// That run for fetchBilinear's samples (inline: a caller that works out
+// several runs ahead of their samples keeps it in its loop).
+InteriorRun interiorRun(int count, const TexelSource& src, std::int32_t u, std::int32_t v, std::int32_t du,
+                        std::int32_t dv, const StepInverses& inverses);
+// fetchBilinear of count > 0 samples, their interior run given.
+void fetchBilinearRun(std::uint8_t* out, int count, InteriorRun interior, const TexelSource& src, std::int32_t u,
+                      std::int32_t v, std::int32_t du, std::int32_t dv, const std::uint8_t* tint);
+
 // Multiplies every channel by m[c] / 255 (a premultiplied tint).
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]);
 
@@ -56,6 +71,54 @@ void blendOverTinted(std::uint8_t* dst, const std::uint8_t* src, int count, cons
 void blendCopy(std::uint8_t* dst, const std::uint8_t* src, int count);
 // dst = src * srcFactor + dst * dstFactor, any factors.
 void blendGeneric(std::uint8_t* dst, const std::uint8_t* src, int count, BlendFunc blend);
+
+namespace detail {
+
+// The first i with a + d * i >= lo, for d > 0 (a truncated double quotient
+// through 1 / d, made exact by a step either way: no 64-bit division in the
+// row set-up). |lo - a| is under 2^49 (texel indices are ints), so the
+// product is within 2^-3 / d of the real quotient, whose fraction is a
+// multiple of 1 / d: the truncation is off by one at most. The steps are
+// taken without branches (they go either way as often).
+inline std::int64_t firstAtLeast(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo) {
+    std::int64_t i = std::int64_t(double(lo - a) * inverseD);
+    i += std::int64_t(a + d * i < lo);
+    i -= std::int64_t(a + d * (i - 1) >= lo);
+    return i;
+}
+
+// Narrows [first, last] to the i where lo <= a + d * i <= hi.
+// inverseD is 1 / |d|.
+inline void narrowLinear(std::int64_t a, std::int64_t d, double inverseD, std::int64_t lo, std::int64_t hi,
+                         std::int64_t& first, std::int64_t& last) {
+    if (d == 0) {
+        if (a < lo || a > hi) last = first - 1;
+        return;
+    }
+    // With d < 0 the same bounds hold for -a - d * i between -hi and -lo.
+    if (d < 0) {
+        a = -a;
+        d = -d;
+        std::swap(lo, hi);
+        lo = -lo;
+        hi = -hi;
+    }
+    first = std::max(first, firstAtLeast(a, d, inverseD, lo));
+    last = std::min(last, firstAtLeast(a, d, inverseD, hi + 1) - 1);
+}
+
+}  // namespace detail
+
+inline InteriorRun interiorRun(int count, const TexelSource& src, std::int32_t u, std::int32_t v, std::int32_t du,
+                               std::int32_t dv, const StepInverses& inverses) {
+    // Pixel i samples at u + i * du (wrapping, as stepped). The pixels whose
+    // whole footprint lies inside the box form one run.
+    std::int64_t first = 0, last = count - 1;
+    detail::narrowLinear(u, du, inverses.du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
+    detail::narrowLinear(v, dv, inverses.dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
+    if (first > last) return InteriorRun{count, count};  // all clamped
+    return InteriorRun{int(first), int(last + 1)};
+}
 
 }  // namespace raster
 }  // namespace bw
