@@ -434,6 +434,10 @@ void drawRotatedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int
     RotatedRuns::Run runs[kAhead];
     for (int n = kAhead; n == kAhead;) {
         for (n = 0; n < kAhead && planner.next(runs[n]); ++n) {
+            // The run's target pixels are asked for now, so they have come
+            // from memory by the time its samples are blended into them.
+            const char* dst = reinterpret_cast<const char*>(runs[n].dst);
+            for (int b = 0; b < runs[n].count * 4; b += 64) __builtin_prefetch(dst + b, 1, 3);
         }
         for (int i = 0; i < n; ++i) {
             const RotatedRuns::Run& r = runs[i];
