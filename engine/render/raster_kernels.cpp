@@ -519,32 +519,24 @@ BW_AVX2 __m256i modulateBytesAvx2(__m256i p, __m256i mul) {
 BW_AVX2 __m256i loadEight(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 BW_AVX2 void storeEight(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// Runs `eight(src, dst) -> result` over the span, eight pixels a step. The
-// last eight pixels are worked out first from the target as it was and
-// stored last over the steps before (the overlap gets the same values);
-// spans under eight go through a masked load and a short copy back. A
+// Runs `eight(src, dst) -> result` over the span, eight pixels a step; the
+// pixels after the last whole step go through a masked load and store. A
 // source read straight from a texture (kStreamed) streams from memory: its
 // lines are fetched ahead of the steps (prefetches never fault, so reaching
 // past the texture's end is harmless).
 template <bool kStreamed = false, typename Eight>
 BW_AVX2 void overSpanAvx2(std::uint8_t* dst, const std::uint8_t* src, int count, Eight eight) {
-    if (count < 8) {
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), mask);
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
-        alignas(32) std::uint8_t result[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(result), eight(s, d));
-        std::memcpy(dst, result, std::size_t(count) * 4);
-        return;
-    }
-    const int lastAt = (count - 8) * 4;
-    const __m256i last = eight(loadEight(src + lastAt), loadEight(dst + lastAt));
     constexpr int kAheadBytes = 512;
-    for (int i = 0; i + 8 < count; i += 8) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
         if (kStreamed) _mm_prefetch(reinterpret_cast<const char*>(src + i * 4 + kAheadBytes), _MM_HINT_T0);
         storeEight(dst + i * 4, eight(loadEight(src + i * 4), loadEight(dst + i * 4)));
     }
-    storeEight(dst + lastAt, last);
+    if (i == count) return;
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* to = reinterpret_cast<int*>(dst + i * 4);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i * 4), mask);
+    _mm256_maskstore_epi32(to, mask, eight(s, _mm256_maskload_epi32(to, mask)));
 }
 
 // blendOver of a whole span, skipping the steps where the source is all
