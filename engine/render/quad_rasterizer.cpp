@@ -79,25 +79,52 @@ public:
     RowSpans(const Linear& s, const Linear& t, const Renderer::PixelBox& clip)
         : s_(s), t_(t), clip_(clip), inverseS_(s.kx != 0 ? 1 / s.kx : 0), inverseT_(t.kx != 0 ? 1 / t.kx : 0) {}
 
+    // For the rows [y0, y1) alone, each bound taken as a line in the row
+    // centre: -(ky * yc + k0) / kx as -ky / kx * yc - k0 / kx, worked out
+    // once. Against rowSpan's quotient that differs by a few units in the
+    // last place of (|ky * yc| + |k0| + 1) / |kx|; with that under kLimit
+    // on every row it is under 1e-9, far under kSlack, and the test of the
+    // slack stays sound. Quads beyond it take the quotients.
+    RowSpans(const Linear& s, const Linear& t, const Renderer::PixelBox& clip, int y0, int y1) : RowSpans(s, t, clip) {
+        const double yc = std::max(std::fabs(double(y0)), std::fabs(double(y1))) + 1;
+        auto bounded = [yc](const Linear& l) {
+            return (std::fabs(l.ky) * yc + std::fabs(l.k0) + 1) / std::fabs(l.kx) < kLimit;
+        };
+        lines_ = s.kx != 0 && t.kx != 0 && bounded(s) && bounded(t);
+        if (!lines_) return;
+        auto line = [](const Linear& l, Line& b) {
+            b.slope = -l.ky / l.kx;
+            b.low = (l.kx > 0 ? -l.k0 : 1.0 - l.k0) / l.kx;
+            b.high = (l.kx > 0 ? 1.0 - l.k0 : -l.k0) / l.kx;
+        };
+        line(s, lineS_);
+        line(t, lineT_);
+    }
+
     bool row(int y, int& x0, int& x1) const {
         const double yc = y + 0.5;
         double lo = -1e300, hi = 1e300;
-        bool bounded = true;
-        if (!narrow(s_.kx, inverseS_, s_.ky * yc + s_.k0, lo, hi, bounded) ||
-            !narrow(t_.kx, inverseT_, t_.ky * yc + t_.k0, lo, hi, bounded))
-            return false;
-        if (bounded && lo > -kLimit && hi < kLimit) {
-            // firstPixelAtOrAfter is ceil(v - 0.5) in these bounds; the
-            // pixels are rowSpan's when a bound's slack rounds to one pixel.
-            const double from = lo - 0.5, to = hi - 0.5;
-            const int first = ceilToInt(from - kSlack), end = ceilToInt(to - kSlack);
-            if (from + kSlack <= first && to + kSlack <= end) {
-                // ceil grows with its argument: a span empty here is empty
-                // where rowSpan stops early.
-                x0 = std::max(clip_.x0, first);
-                x1 = std::min(clip_.x1, end);
-                return x0 < x1;
-            }
+        if (lines_) {
+            const double ys = lineS_.slope * yc, yt = lineT_.slope * yc;
+            lo = std::max(ys + lineS_.low, yt + lineT_.low);
+            hi = std::min(ys + lineS_.high, yt + lineT_.high);
+        } else {
+            bool bounded = true;
+            if (!narrow(s_.kx, inverseS_, s_.ky * yc + s_.k0, lo, hi, bounded) ||
+                !narrow(t_.kx, inverseT_, t_.ky * yc + t_.k0, lo, hi, bounded))
+                return false;
+            if (!bounded || !(lo > -kLimit) || !(hi < kLimit)) return rowSpan(y, s_, t_, clip_, x0, x1);
+        }
+        // firstPixelAtOrAfter is ceil(v - 0.5) in these bounds; the pixels
+        // are rowSpan's when a bound's slack rounds to one pixel.
+        const double from = lo - 0.5, to = hi - 0.5;
+        const int first = ceilToInt(from - kSlack), end = ceilToInt(to - kSlack);
+        if (from + kSlack <= first && to + kSlack <= end) {
+            // ceil grows with its argument: a span empty here is empty where
+            // rowSpan stops early.
+            x0 = std::max(clip_.x0, first);
+            x1 = std::min(clip_.x1, end);
+            return x0 < x1;
         }
         return rowSpan(y, s_, t_, clip_, x0, x1);
     }
@@ -115,9 +142,16 @@ private:
         return true;
     }
 
+    // The lower and upper bound of one of s, t as lines in the row centre.
+    struct Line {
+        double slope = 0, low = 0, high = 0;
+    };
+
     Linear s_, t_;
     Renderer::PixelBox clip_;
     double inverseS_, inverseT_;
+    bool lines_ = false;
+    Line lineS_, lineT_;
 };
 
 // The columns every drawn row of an axis-aligned command spans (the same
@@ -364,7 +398,7 @@ public:
     };
 
     RotatedRuns(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1)
-        : c_(c), spans_(c.s, c.t, c.clip), trims_(c, y0 + 0.5), pixels_(pixels), stride_(stride), y_(y0), y1_(y1) {}
+        : c_(c), spans_(c.s, c.t, c.clip, y0, y1), trims_(c, y0 + 0.5), pixels_(pixels), stride_(stride), y_(y0), y1_(y1) {}
 
     // False when the rows are done.
     bool next(Run& run) {
@@ -431,6 +465,7 @@ void drawRotatedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int
     // A copy's samples are its result: they go straight to the target.
     const bool direct = c.kind == BlendKind::kCopy;
     RotatedRuns planner(c, pixels, stride, y0, y1);
+    const BilinearRuns samples(c.source, c.du, c.dv, tint);
     RotatedRuns::Run runs[kAhead];
     for (int n = kAhead; n == kAhead;) {
         for (n = 0; n < kAhead && planner.next(runs[n]); ++n) {
@@ -442,7 +477,7 @@ void drawRotatedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, int
         for (int i = 0; i < n; ++i) {
             const RotatedRuns::Run& r = runs[i];
             std::uint8_t* out = direct ? r.dst : buffer;
-            fetchBilinearRun(out, r.count, r.interior, c.source, r.u, r.v, c.du, c.dv, tint);
+            samples.fetch(out, r.count, r.interior, r.u, r.v);
             if (!direct) blendSpan(c.kind, c.blend, r.dst, buffer, r.count);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -210,11 +211,14 @@ inline int opaqueConstant(int v) {
     return v;
 }
 
-// What the eight-sample steps share for one span.
+// What the eight-sample steps share for the runs of one texture, tint and
+// steps.
 struct EightSetup {
     const std::uint8_t* base;
     const std::uint8_t* bottom;  // base + stride - 8: the bottom pair's reads end at it
     __m256i strides, order, round, tintLanes;
+    // 0 .. 7 steps, and eight steps, of u and v.
+    __m256i stepsU, stepsV, eightU, eightV;
     // Clamped steps: the box in 16.16 and its last pair's first texel.
     __m256i minU, maxU, minV, maxV, lastX, lastY;
     // Multipliers for the weights, kept in registers (a multiply is one
@@ -223,8 +227,13 @@ struct EightSetup {
     bool tinted;
 };
 
-BW_AVX2 EightSetup eightSetup(const TexelSource& src, const std::uint8_t* tint) {
+BW_AVX2 EightSetup eightSetup(const TexelSource& src, std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
     EightSetup k;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    k.stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du));
+    k.stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    k.eightU = _mm256_set1_epi32(int(std::uint32_t(du) * 8u));
+    k.eightV = _mm256_set1_epi32(int(std::uint32_t(dv) * 8u));
     k.base = src.pixels;
     k.bottom = src.pixels + src.stride - 8;
     k.strides = _mm256_set1_epi32(src.stride);
@@ -244,6 +253,11 @@ BW_AVX2 EightSetup eightSetup(const TexelSource& src, const std::uint8_t* tint) 
     k.byteWeights = _mm256_set1_epi32(opaqueConstant(0x00FF00FF));
     k.wordWeights = _mm256_set1_epi32(opaqueConstant(0xFFFF));
     return k;
+}
+
+__attribute__((target("avx2"))) EightSetup eightSetupOf(const TexelSource& src, std::int32_t du, std::int32_t dv,
+                                                        const std::uint8_t* tint) {
+    return eightSetup(src, du, dv, tint);
 }
 
 // Whether the clamped steps can take this box: two texels each way (a pair
@@ -337,11 +351,9 @@ BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
     return samplesAvx2(k, eightPlacesAvx2<kClamped>(k, us, vs));
 }
 
-// Pixel positions start + i * step for i = 0 .. 7 (wrapping, as stepped).
-BW_AVX2 __m256i stepsAvx2(std::uint32_t start, std::int32_t step) {
-    return _mm256_add_epi32(_mm256_set1_epi32(int(start)),
-                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
-}
+// Pixel positions start + i * step for i = 0 .. 7 (wrapping, as stepped),
+// given steps = i * step.
+BW_AVX2 __m256i stepsAvx2(std::uint32_t start, __m256i steps) { return _mm256_add_epi32(_mm256_set1_epi32(int(start)), steps); }
 
 // Eight samples a step from pixel i on while a step starts before `to`,
 // clamped or not; i is left after the last step.
@@ -349,9 +361,9 @@ template <bool kClamped>
 BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int to, std::int32_t u, std::int32_t v,
                             std::int32_t du, std::int32_t dv) {
     if (i >= to) return;
-    __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(i), du);
-    __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(i), dv);
-    const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(du) * 8u)), dv8 = _mm256_set1_epi32(int(std::uint32_t(dv) * 8u));
+    __m256i us = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(i), k.stepsU);
+    __m256i vs = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(i), k.stepsV);
+    const __m256i du8 = k.eightU, dv8 = k.eightV;
     // The places of the next step are worked out before this step reads, so
     // its reads need not wait for them.
     EightPlaces next = eightPlacesAvx2<kClamped>(k, us, vs);
@@ -381,12 +393,12 @@ __attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int 
 // pixels are one clamped step, cut short.
 __attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
                                                    const TexelSource& src, std::int32_t u, std::int32_t v,
-                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
-    const EightSetup k = eightSetup(src, tint);
+                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint,
+                                                   const EightSetup& k) {
     if (count < 8) {
         alignas(32) std::uint8_t last[32];
         _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                           eightSamplesAvx2<true>(k, stepsAvx2(std::uint32_t(u), du), stepsAvx2(std::uint32_t(v), dv)));
+                           eightSamplesAvx2<true>(k, stepsAvx2(std::uint32_t(u), k.stepsU), stepsAvx2(std::uint32_t(v), k.stepsV)));
         std::memcpy(out, last, std::size_t(count) * 4);
         return;
     }
@@ -402,11 +414,18 @@ __attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count,
         eightStepsAvx2<false>(k, out, i, std::min(lastAt, end - 7), u, v, du, dv);
     }
     eightStepsAvx2<true>(k, out, i, lastAt, u, v, du, dv);
-    const __m256i lu = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(lastAt), du);
-    const __m256i lv = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(lastAt), dv);
+    const __m256i lu = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(lastAt), k.stepsU);
+    const __m256i lv = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(lastAt), k.stepsV);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + lastAt * 4), lastAt >= begin && count <= end
                                                                            ? eightSamplesAvx2<false>(k, lu, lv)
                                                                            : eightSamplesAvx2<true>(k, lu, lv));
+}
+
+// fetchSpanAvx2 with its setup worked out for this run alone.
+__attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
+                                                   const TexelSource& src, std::int32_t u, std::int32_t v,
+                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
+    fetchSpanAvx2(out, count, begin, end, src, u, v, du, dv, tint, eightSetup(src, du, dv, tint));
 }
 
 // fetchRowInterior eight samples a step, with the columns blended four at a
@@ -643,6 +662,27 @@ void fetchBilinearRun(std::uint8_t* out, int count, InteriorRun interior, const 
     clamped(begin, end);
 #endif
     clamped(end, count);
+}
+
+BilinearRuns::BilinearRuns(const TexelSource& src, std::int32_t du, std::int32_t dv, const std::uint8_t* tint)
+    : src_(src), du_(du), dv_(dv), tint_(tint) {
+#if BW_RASTER_AVX2
+    static_assert(sizeof(EightSetup) <= sizeof(eight_) && alignof(EightSetup) <= alignof(BilinearRuns),
+                  "the wide paths' setup fits its room");
+    wide_ = widePathsEnabled && haveAvx2() && eightClampable(src);
+    if (wide_) new (eight_) EightSetup(eightSetupOf(src, du, dv, tint));
+#endif
+}
+
+void BilinearRuns::fetch(std::uint8_t* out, int count, InteriorRun interior, std::int32_t u, std::int32_t v) const {
+#if BW_RASTER_AVX2
+    if (wide_) {
+        fetchSpanAvx2(out, count, interior.begin, interior.end, src_, u, v, du_, dv_, tint_,
+                      *std::launder(reinterpret_cast<const EightSetup*>(eight_)));
+        return;
+    }
+#endif
+    fetchBilinearRun(out, count, interior, src_, u, v, du_, dv_, tint_);
 }
 
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]) {

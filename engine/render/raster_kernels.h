@@ -58,6 +58,22 @@ InteriorRun interiorRun(int count, const TexelSource& src, std::int32_t u, std::
 void fetchBilinearRun(std::uint8_t* out, int count, InteriorRun interior, const TexelSource& src, std::int32_t u,
                       std::int32_t v, std::int32_t du, std::int32_t dv, const std::uint8_t* tint);
 
+// fetchBilinearRun for the runs of one texture, step and tint, with what
+// they all share (the wide paths' constants) set up once.
+class BilinearRuns {
+public:
+    BilinearRuns(const TexelSource& src, std::int32_t du, std::int32_t dv, const std::uint8_t* tint);
+    // fetchBilinearRun(out, count, interior, src, u, v, du, dv, tint).
+    void fetch(std::uint8_t* out, int count, InteriorRun interior, std::int32_t u, std::int32_t v) const;
+
+private:
+    TexelSource src_;
+    std::int32_t du_, dv_;
+    const std::uint8_t* tint_;
+    bool wide_ = false;
+    alignas(32) unsigned char eight_[640];
+};
+
 // Multiplies every channel by m[c] / 255 (a premultiplied tint).
 void modulate(std::uint8_t* pixels, int count, const std::uint8_t m[4]);
 
@@ -113,9 +129,16 @@ inline InteriorRun interiorRun(int count, const TexelSource& src, std::int32_t u
                                std::int32_t dv, const StepInverses& inverses) {
     // Pixel i samples at u + i * du (wrapping, as stepped). The pixels whose
     // whole footprint lies inside the box form one run.
+    const std::int64_t minU = std::int64_t(src.minX) << 16, maxU = (std::int64_t(src.maxX) << 16) - 1;
+    const std::int64_t minV = std::int64_t(src.minY) << 16, maxV = (std::int64_t(src.maxY) << 16) - 1;
+    // Most often both ends lie inside, and so then does every pixel between.
+    const std::int64_t lastU = u + std::int64_t(du) * (count - 1), lastV = v + std::int64_t(dv) * (count - 1);
+    if ((u >= minU) & (u <= maxU) & (lastU >= minU) & (lastU <= maxU) & (v >= minV) & (v <= maxV) & (lastV >= minV) &
+        (lastV <= maxV))
+        return InteriorRun{0, count};
     std::int64_t first = 0, last = count - 1;
-    detail::narrowLinear(u, du, inverses.du, std::int64_t(src.minX) << 16, (std::int64_t(src.maxX) << 16) - 1, first, last);
-    detail::narrowLinear(v, dv, inverses.dv, std::int64_t(src.minY) << 16, (std::int64_t(src.maxY) << 16) - 1, first, last);
+    detail::narrowLinear(u, du, inverses.du, minU, maxU, first, last);
+    detail::narrowLinear(v, dv, inverses.dv, minV, maxV, first, last);
     if (first > last) return InteriorRun{count, count};  // all clamped
     return InteriorRun{int(first), int(last + 1)};
 }
