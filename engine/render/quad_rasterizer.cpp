@@ -506,19 +506,20 @@ void drawTexturedRows(const DrawCommand& c, std::uint8_t* pixels, int stride, in
             if (std::fabs(su - tu) < 1.0 / 512 && std::fabs(sv - tv) < 1.0 / 512 && tx >= src.minX &&
                 tx + (x1 - x0) - 1 <= src.maxX && ty >= src.minY && ty <= src.maxY) {
                 const std::uint8_t* texels = src.pixels + std::ptrdiff_t(ty) * src.stride + std::ptrdiff_t(tx) * 4;
+                // Spans that need no buffer are blended whole.
+                if (tint && c.kind == BlendKind::kOver) {
+                    blendOverTinted(dst + x0 * 4, texels, x1 - x0, tint);
+                    continue;
+                }
+                if (!tint) {
+                    blendSpan(c.kind, c.blend, dst + x0 * 4, texels, x1 - x0);
+                    continue;
+                }
                 for (int x = x0; x < x1; x += kChunk) {
                     const int n = std::min(kChunk, x1 - x);
-                    const std::uint8_t* from = texels + std::ptrdiff_t(x - x0) * 4;
-                    if (tint && c.kind == BlendKind::kOver) {
-                        blendOverTinted(dst + x * 4, from, n, tint);
-                        continue;
-                    }
-                    if (tint) {
-                        std::memcpy(buffer, from, std::size_t(n) * 4);
-                        modulate(buffer, n, tint);
-                        from = buffer;
-                    }
-                    blendSpan(c.kind, c.blend, dst + x * 4, from, n);
+                    std::memcpy(buffer, texels + std::ptrdiff_t(x - x0) * 4, std::size_t(n) * 4);
+                    modulate(buffer, n, tint);
+                    blendSpan(c.kind, c.blend, dst + x * 4, buffer, n);
                 }
                 continue;
             }
