@@ -345,8 +345,20 @@ private:
 // that would change nothing, so fewer or looser trims give the same pixels.
 class RowTrims {
 public:
-    RowTrims(const DrawCommand& c, double y0) : c_(c), lower_(linesOf(c, 1, y0)), upper_(linesOf(c, -1, y0)) {
-        for (int i = 0; i < c.trimLines; ++i) across_ = across_ || !c.trims[i].alongRow;
+    // For the rows [y0, y1).
+    RowTrims(const DrawCommand& c, int y0, int y1)
+        : c_(c), lower_(linesOf(c, 1, y0 + 0.5)), upper_(linesOf(c, -1, y0 + 0.5)) {
+        const double yc = std::max(std::fabs(double(y0)), std::fabs(double(y1))) + 1;
+        double size = 0;
+        for (int i = 0; i < c.trimLines; ++i) {
+            const TrimLine& t = c.trims[i];
+            across_ = across_ || !t.alongRow;
+            if (t.alongRow) size = std::max(size, std::fabs(t.lower0) + std::fabs(t.upper0) + std::fabs(t.slope) * yc);
+        }
+        // Where the lines' terms stay under kSmallLines, a bound is off by
+        // less than 1e-7 of a pixel: kBoundSlack keeps every pixel a trim
+        // may not skip. Beyond that a whole pixel more on each side.
+        tight_ = size < kSmallLines;
     }
 
     // As narrowAlongLines(c, yc, x0, x1), perhaps keeping more pixels.
@@ -358,10 +370,18 @@ public:
                 if (!t.alongRow && (r < t.lo || r >= t.hi)) x1 = x0;
             }
         }
-        x0 = std::max(x0, floorToInt(std::clamp(lower_.at(yc), -1e9, 1e9)) - 1);
         // The lowest upper line, as minus the highest of the lines negated
         // (exact: negation rounds the same).
-        x1 = std::min(x1, ceilToInt(std::clamp(-upper_.at(yc), -1e9, 1e9)) + 1);
+        const double lower = std::clamp(lower_.at(yc), -1e9, 1e9), upper = std::clamp(-upper_.at(yc), -1e9, 1e9);
+        if (tight_) {
+            // Pixel x reads visible texels only from lower <= x < upper on
+            // (or lower < x <= upper, for falling lines).
+            x0 = std::max(x0, ceilToInt(lower - kBoundSlack));
+            x1 = std::min(x1, ceilToInt(upper + kBoundSlack));
+        } else {
+            x0 = std::max(x0, floorToInt(lower) - 1);
+            x1 = std::min(x1, ceilToInt(upper) + 1);
+        }
     }
 
 private:
@@ -380,9 +400,11 @@ private:
         return HighestLine(l, s, n, y0);
     }
 
+    static constexpr double kSmallLines = 1e8, kBoundSlack = 1e-3;
+
     const DrawCommand& c_;
     HighestLine lower_, upper_;
-    bool across_ = false;
+    bool across_ = false, tight_ = false;
 };
 
 // The runs of samples of a rotated command's rows (dv != 0), one a call:
@@ -398,7 +420,7 @@ public:
     };
 
     RotatedRuns(const DrawCommand& c, std::uint8_t* pixels, int stride, int y0, int y1)
-        : c_(c), spans_(c.s, c.t, c.clip, y0, y1), trims_(c, y0 + 0.5), pixels_(pixels), stride_(stride), y_(y0), y1_(y1) {}
+        : c_(c), spans_(c.s, c.t, c.clip, y0, y1), trims_(c, y0, y1), pixels_(pixels), stride_(stride), y_(y0), y1_(y1) {}
 
     // False when the rows are done.
     bool next(Run& run) {
