@@ -683,9 +683,18 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
         const bool inside = r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= texture->getPixelsWide() &&
                             r.getMaxY() <= texture->getPixelsHigh();
         if (inside && !c.unitStep && c.dv != 0) {
+            // The drift of u and v: a row's samples start within 2^-17 texel
+            // of their place and step by du, dv, each within 2^-17 of the
+            // real steps, for fewer pixels than the clip is wide; the clamp
+            // can move a sample by that drift more, so a read texel lies
+            // within 1.5 + 2 * drift of the exact place. The margin is twice
+            // the drift's share (and a little for the rounding of the
+            // lines), at most kTrimMargin.
+            const double drift = (double(clip.x1) - clip.x0 + 1) / 131072;
             for (int i = 0; i < Texture2D::TexelStats::kSlantCount; ++i) {
                 const int a = Texture2D::TexelStats::kSlants[i][0], b = Texture2D::TexelStats::kSlants[i][1];
-                const double reach = 1.5 * (std::abs(a) + std::abs(b)) + kTrimMargin;
+                const double margin = std::min(kTrimMargin, 4 * drift * (std::abs(a) + std::abs(b)) + 1e-3);
+                const double reach = 1.5 * (std::abs(a) + std::abs(b)) + margin;
                 c.trims[c.trimLines++] = trimLine(a * c.u.kx + b * c.v.kx, a * c.u.ky + b * c.v.ky, a * u0 + b * v0,
                                                   stats.slantMin[i] - reach, stats.slantMax[i] + reach);
             }
