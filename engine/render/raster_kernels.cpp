@@ -326,6 +326,7 @@ BW_AVX2 EightPlaces eightPlacesAvx2(const EightSetup& k, __m256i us, __m256i vs)
 // The samples at `p` as bytes in pixel order: the same sums as
 // sampleInterior and fetchClamped. Lane 0 of group g holds pixel g, lane 1
 // pixel g + 4, so the packs end in pixel order.
+template <bool kTinted>
 BW_AVX2 __m256i samplesAvx2(const EightSetup& k, const EightPlaces& p) {
     const __m256i wy = p.wy, wx = p.wx;
     const __m256i s0 = sampleGroupAvx2(k, p.at[0], p.at[4], _mm256_shuffle_epi32(wy, 0x00), _mm256_shuffle_epi32(wx, 0x00));
@@ -333,7 +334,7 @@ BW_AVX2 __m256i samplesAvx2(const EightSetup& k, const EightPlaces& p) {
     const __m256i s2 = sampleGroupAvx2(k, p.at[2], p.at[6], _mm256_shuffle_epi32(wy, 0xAA), _mm256_shuffle_epi32(wx, 0xAA));
     const __m256i s3 = sampleGroupAvx2(k, p.at[3], p.at[7], _mm256_shuffle_epi32(wy, 0xFF), _mm256_shuffle_epi32(wx, 0xFF));
     __m256i first = _mm256_packs_epi32(s0, s1), second = _mm256_packs_epi32(s2, s3);
-    if (k.tinted) {
+    if (kTinted) {
         // Rounded x / 255 as (x + 128) * 257 >> 16, the same as div255.
         const __m256i half = _mm256_set1_epi16(128), by257 = _mm256_set1_epi16(257);
         first = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(first, k.tintLanes), half), by257);
@@ -346,9 +347,9 @@ BW_AVX2 __m256i samplesAvx2(const EightSetup& k, const EightPlaces& p) {
 // Clamped, a position is first clamped to the box: past the last texel it
 // takes the last pair with weights 0 and 128, which sums what the clamped
 // texel indices do.
-template <bool kClamped>
+template <bool kClamped, bool kTinted>
 BW_AVX2 __m256i eightSamplesAvx2(const EightSetup& k, __m256i us, __m256i vs) {
-    return samplesAvx2(k, eightPlacesAvx2<kClamped>(k, us, vs));
+    return samplesAvx2<kTinted>(k, eightPlacesAvx2<kClamped>(k, us, vs));
 }
 
 // Pixel positions start + i * step for i = 0 .. 7 (wrapping, as stepped),
@@ -357,7 +358,7 @@ BW_AVX2 __m256i stepsAvx2(std::uint32_t start, __m256i steps) { return _mm256_ad
 
 // Eight samples a step from pixel i on while a step starts before `to`,
 // clamped or not; i is left after the last step.
-template <bool kClamped>
+template <bool kClamped, bool kTinted>
 BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int to, std::int32_t u, std::int32_t v,
                             std::int32_t du, std::int32_t dv) {
     if (i >= to) return;
@@ -378,7 +379,7 @@ BW_AVX2 void eightStepsAvx2(const EightSetup& k, std::uint8_t* out, int& i, int 
             _mm_prefetch(reinterpret_cast<const char*>(k.base + next.at[p]), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(k.bottom + next.at[p]), _MM_HINT_T0);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), samplesAvx2(k, now));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), samplesAvx2<kTinted>(k, now));
     }
 }
 
@@ -391,34 +392,43 @@ __attribute__((target("avx2"))) int fetchRowInteriorAvx2(std::uint8_t* out, int 
 // clamped ones after it, and the last eight pixels as one more step over
 // the ones before (the overlap gets the same values). Spans under eight
 // pixels are one clamped step, cut short.
-__attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
-                                                   const TexelSource& src, std::int32_t u, std::int32_t v,
-                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint,
-                                                   const EightSetup& k) {
+template <bool kTinted>
+BW_AVX2 void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end, const TexelSource& src, std::int32_t u,
+                           std::int32_t v, std::int32_t du, std::int32_t dv, const std::uint8_t* tint,
+                           const EightSetup& k) {
     if (count < 8) {
         alignas(32) std::uint8_t last[32];
         _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                           eightSamplesAvx2<true>(k, stepsAvx2(std::uint32_t(u), k.stepsU), stepsAvx2(std::uint32_t(v), k.stepsV)));
+                           eightSamplesAvx2<true, kTinted>(k, stepsAvx2(std::uint32_t(u), k.stepsU), stepsAvx2(std::uint32_t(v), k.stepsV)));
         std::memcpy(out, last, std::size_t(count) * 4);
         return;
     }
     const int lastAt = count - 8;
     int i = 0;
-    eightStepsAvx2<true>(k, out, i, begin == 0 ? 0 : std::min(lastAt, (begin + 7) & ~7), u, v, du, dv);
+    eightStepsAvx2<true, kTinted>(k, out, i, begin == 0 ? 0 : std::min(lastAt, (begin + 7) & ~7), u, v, du, dv);
     if (end - i >= 8 && i < lastAt) {
         if (dv == 0) {
             // Inside the run every position is exact in 32 bits.
             const std::int32_t iu = std::int32_t(std::int64_t(u) + std::int64_t(du) * i);
             i += std::max(fetchRowInteriorAvx2(out + i * 4, end - i, src, iu, v, du, tint), 0);
         }
-        eightStepsAvx2<false>(k, out, i, std::min(lastAt, end - 7), u, v, du, dv);
+        eightStepsAvx2<false, kTinted>(k, out, i, std::min(lastAt, end - 7), u, v, du, dv);
     }
-    eightStepsAvx2<true>(k, out, i, lastAt, u, v, du, dv);
+    eightStepsAvx2<true, kTinted>(k, out, i, lastAt, u, v, du, dv);
     const __m256i lu = stepsAvx2(std::uint32_t(u) + std::uint32_t(du) * std::uint32_t(lastAt), k.stepsU);
     const __m256i lv = stepsAvx2(std::uint32_t(v) + std::uint32_t(dv) * std::uint32_t(lastAt), k.stepsV);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + lastAt * 4), lastAt >= begin && count <= end
-                                                                           ? eightSamplesAvx2<false>(k, lu, lv)
-                                                                           : eightSamplesAvx2<true>(k, lu, lv));
+                                                                           ? eightSamplesAvx2<false, kTinted>(k, lu, lv)
+                                                                           : eightSamplesAvx2<true, kTinted>(k, lu, lv));
+}
+
+__attribute__((target("avx2"))) void fetchSpanAvx2(std::uint8_t* out, int count, int begin, int end,
+                                                   const TexelSource& src, std::int32_t u, std::int32_t v,
+                                                   std::int32_t du, std::int32_t dv, const std::uint8_t* tint,
+                                                   const EightSetup& k) {
+    // Tinted or not decided once a run, not on every step.
+    if (k.tinted) fetchSpanAvx2<true>(out, count, begin, end, src, u, v, du, dv, tint, k);
+    else fetchSpanAvx2<false>(out, count, begin, end, src, u, v, du, dv, tint, k);
 }
 
 // fetchSpanAvx2 with its setup worked out for this run alone.
