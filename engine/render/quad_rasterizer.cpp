@@ -677,24 +677,23 @@ bool prepareQuad(const QuadDesc& quad, const AffineTransform& m, const Renderer:
         if (bx0 > src.minX || bx1 < src.maxX) c.trims[c.trimLines++] = trimLine(c.u.kx, c.u.ky, u0, c.trimU0, c.trimU1);
         if (by0 > src.minY || by1 < src.maxY) c.trims[c.trimLines++] = trimLine(c.v.kx, c.v.ky, v0, c.trimV0, c.trimV1);
         // Rotated quads of a rectangle inside the texture: a sample reads
-        // texels less than a texel from it each way, and clamping to the box
-        // moves it by at most half a texel each way, so a * x + b * y of
-        // what it reads lies within 1.5 (|a| + |b|) of its own.
+        // texels with a weight above 0 less than a texel from it each way;
+        // where it is clamped to the box (at most half a texel past it), it
+        // reads the box's last texel alone. So a * x + b * y of what it reads
+        // lies within |a| + |b| of its own place. The drift of that place:
+        // a row's samples start within 2^-17 texel of their exact place and
+        // step by du, dv, each within 2^-17 of the exact steps, for fewer
+        // pixels than the clip is wide; twice that is kept, and a little for
+        // the rounding of the lines. Past a drift of a quarter texel the
+        // old, looser reach.
         const bool inside = r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= texture->getPixelsWide() &&
                             r.getMaxY() <= texture->getPixelsHigh();
         if (inside && !c.unitStep && c.dv != 0) {
-            // The drift of u and v: a row's samples start within 2^-17 texel
-            // of their place and step by du, dv, each within 2^-17 of the
-            // real steps, for fewer pixels than the clip is wide; the clamp
-            // can move a sample by that drift more, so a read texel lies
-            // within 1.5 + 2 * drift of the exact place. The margin is twice
-            // the drift's share (and a little for the rounding of the
-            // lines), at most kTrimMargin.
             const double drift = (double(clip.x1) - clip.x0 + 1) / 131072;
             for (int i = 0; i < Texture2D::TexelStats::kSlantCount; ++i) {
                 const int a = Texture2D::TexelStats::kSlants[i][0], b = Texture2D::TexelStats::kSlants[i][1];
-                const double margin = std::min(kTrimMargin, 4 * drift * (std::abs(a) + std::abs(b)) + 1e-3);
-                const double reach = 1.5 * (std::abs(a) + std::abs(b)) + margin;
+                const int size = std::abs(a) + std::abs(b);
+                const double reach = drift < 0.25 ? (1 + 2 * drift) * size + 1e-3 : 1.5 * size + kTrimMargin;
                 c.trims[c.trimLines++] = trimLine(a * c.u.kx + b * c.v.kx, a * c.u.ky + b * c.v.ky, a * u0 + b * v0,
                                                   stats.slantMin[i] - reach, stats.slantMax[i] + reach);
             }

@@ -229,7 +229,8 @@ TEST_F(QuadRasterizerTest, RotatedRoundPicturesKeepTheirEdgesWhereTransparentCor
         return makeTexture(kW, kH, texels);
     };
     const auto trimmed = disc(false), whole = disc(true);
-    struct Case { float degrees, scale; } cases[] = {{30, 2.5f}, {45, 3}, {100, 1.7f}, {200, 2.2f}, {315, 2.9f}, {359, 0.8f}};
+    struct Case { float degrees, scale; } cases[] = {{30, 2.5f}, {45, 3}, {75, 2.2f}, {100, 1.7f}, {200, 2.2f},
+                                                     {245, 0.8f}, {250, 2.2f}, {315, 2.9f}, {359, 0.8f}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> pictures[2];
         for (int i = 0; i < 2; ++i) {
