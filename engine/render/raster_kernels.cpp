@@ -611,13 +611,8 @@ StepInverses stepInverses(std::int32_t du, std::int32_t dv) {
 
 void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
                    std::int32_t du, std::int32_t dv, const std::uint8_t* tint) {
-    fetchBilinear(out, count, src, u, v, du, dv, stepInverses(du, dv), tint);
-}
-
-void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
-                   std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint) {
     if (count <= 0) return;
-    fetchBilinearRun(out, count, interiorRun(count, src, u, v, du, dv, inverses), src, u, v, du, dv, tint);
+    fetchBilinearRun(out, count, interiorRun(count, src, u, v, du, dv, stepInverses(du, dv)), src, u, v, du, dv, tint);
 }
 
 void fetchBilinearRun(std::uint8_t* out, int count, InteriorRun interior, const TexelSource& src, std::int32_t u,

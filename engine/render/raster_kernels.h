@@ -41,9 +41,6 @@ struct StepInverses {
     double du = 0, dv = 0;
 };
 StepInverses stepInverses(std::int32_t du, std::int32_t dv);
-// fetchBilinear with the reciprocals of its steps given.
-void fetchBilinear(std::uint8_t* out, int count, const TexelSource& src, std::int32_t u, std::int32_t v,
-                   std::int32_t du, std::int32_t dv, const StepInverses& inverses, const std::uint8_t* tint);
 
 // The pixels [begin, end) of a run whose 2 x 2 footprints lie inside the
 // box, so need no clamping; begin == end == count when there are none.
