@@ -56,6 +56,9 @@ void BaseScreen::registerTouchListener() {
     touchListener->onTouchesBegan = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesBegan(t, e); };
     touchListener->onTouchesMoved = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesMoved(t, e); };
     touchListener->onTouchesEnded = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesEnded(t, e); };
+    // A touch the system takes away ends the gesture as a release would:
+    // nothing stays held.
+    touchListener->onTouchesCancelled = touchListener->onTouchesEnded;
     bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 

@@ -92,6 +92,7 @@ bool LevelSelect::init() {
     touchListener->onTouchesBegan = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesBegan(t, e); };
     touchListener->onTouchesMoved = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesMoved(t, e); };
     touchListener->onTouchesEnded = [this](const std::vector<bw::Touch*>& t, bw::Event* e) { onTouchesEnded(t, e); };
+    touchListener->onTouchesCancelled = touchListener->onTouchesEnded;
     auto* dispatcher = bw::Director::getInstance()->getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
 

@@ -226,6 +226,25 @@ void ScriptedCook::up(const bw::Vec2& at) {
     tickFrames(1);
 }
 
+void ScriptedCook::cancel(const bw::Vec2& at) {
+    director()->getEventDispatcher()->injectTouchCancelled(kTouchId, director()->convertToUI(at));
+    tickFrames(1);
+}
+
+bool ScriptedCook::moveOrCancel(const Gesture& g, int index, const bw::Vec2& last, const bw::Vec2& to) {
+    if (g.cancelAfterMoves >= 0 && index > g.cancelAfterMoves) {
+        cancel(last);
+        return false;
+    }
+    move(to);
+    return true;
+}
+
+void ScriptedCook::finish(const Gesture& g, const bw::Vec2& at) {
+    if (g.cancelAfterMoves >= 0) cancel(at);
+    else if (g.lift) up(at);
+}
+
 bool ScriptedCook::pressPoint(BaseScreen& s, const Gesture& g, bw::Vec2& at) const {
     bw::Node* target = g.target ? g.target(s) : nullptr;
     if (!target) return false;
@@ -284,8 +303,13 @@ bool ScriptedCook::playDrag(BaseScreen& s, const Gesture& g) {
     const bw::Vec2 to = centreOf(g.area(s));
     down(from);
     const int moves = std::max(kMinDragMoves, int(std::ceil(from.distance(to) / kDragStep)));
-    for (int i = 1; i <= moves; ++i) move(from + (to - from) * (float(i) / float(moves)));
-    if (g.lift) up(to);
+    bw::Vec2 last = from;
+    for (int i = 1; i <= moves; ++i) {
+        const bw::Vec2 next = from + (to - from) * (float(i) / float(moves));
+        if (!moveOrCancel(g, i, last, next)) return true;
+        last = next;
+    }
+    finish(g, to);
     return true;
 }
 
@@ -293,8 +317,13 @@ bool ScriptedCook::playSwipe(BaseScreen& s, const Gesture& g) {
     bw::Vec2 from;
     if (!pressPoint(s, g, from)) return fail("'" + g.label + "' has no point on screen to press");
     down(from);
-    for (int i = 1; i <= kSwipeMoves; ++i) move(from + g.travel * (float(i) / float(kSwipeMoves)));
-    if (g.lift) up(from + g.travel);
+    bw::Vec2 last = from;
+    for (int i = 1; i <= kSwipeMoves; ++i) {
+        const bw::Vec2 next = from + g.travel * (float(i) / float(kSwipeMoves));
+        if (!moveOrCancel(g, i, last, next)) return true;
+        last = next;
+    }
+    finish(g, last);
     return true;
 }
 
@@ -313,10 +342,10 @@ bool ScriptedCook::playRub(BaseScreen& s, const Gesture& g) {
     for (int i = 0; i < g.strokes; ++i) {
         // The step has taken the tool away: its input is off.
         if (!acceptsInput()) break;
+        if (!moveOrCancel(g, i + 1, last, strokeEnds[i % 2])) return true;
         last = strokeEnds[i % 2];
-        move(last);
     }
-    if (g.lift) up(last);
+    finish(g, last);
     return true;
 }
 
@@ -324,7 +353,7 @@ bool ScriptedCook::playTap(BaseScreen& s, const Gesture& g) {
     bw::Vec2 at;
     if (!pressPoint(s, g, at)) return fail("'" + g.label + "' has no point on screen to tap");
     down(at);
-    if (g.lift) up(at);
+    finish(g, at);
     return true;
 }
 

@@ -53,6 +53,9 @@ struct Gesture {
     int strokes = 0;                // rub: move events inside the area
     std::vector<NodeFinder> avoid;  // tap and press: boxes the finger keeps out of
     bool lift = true;               // false: the finger stays down at the end (misplays)
+    // At or above 0: the system cancels the touch after this many moves (or
+    // rub strokes), in place of the rest of the gesture and the lift.
+    int cancelAfterMoves = -1;
 
     // Builders for the optional parts.
     Gesture& when(Condition c) {
@@ -65,6 +68,10 @@ struct Gesture {
     }
     Gesture& avoiding(NodeFinder other) {
         avoid.push_back(std::move(other));
+        return *this;
+    }
+    Gesture& cancelledAfter(int moves) {
+        cancelAfterMoves = moves;
         return *this;
     }
 };
@@ -124,6 +131,8 @@ public:
     void down(const bw::Vec2& at);
     void move(const bw::Vec2& to);
     void up(const bw::Vec2& at);
+    // The system takes the touch away (a call, the notification shade).
+    void cancel(const bw::Vec2& at);
 
     // Where the finger goes down on a target: the point of its box nearest
     // the centre that lies on screen and outside the `avoid` boxes.
@@ -141,6 +150,11 @@ private:
     bool playSwipe(BaseScreen& step, const Gesture& g);
     bool playRub(BaseScreen& step, const Gesture& g);
     bool playTap(BaseScreen& step, const Gesture& g);
+    // One move of the gesture's `index` (from 1); false once the gesture is
+    // cancelled instead, at the finger's last point.
+    bool moveOrCancel(const Gesture& g, int index, const bw::Vec2& last, const bw::Vec2& to);
+    // The end of the gesture at the point: lifted, cancelled or held.
+    void finish(const Gesture& g, const bw::Vec2& at);
     bool tapNextAndFollow(const std::function<bool()>& routed);
     bool cookOne(const StepPlay& step, const std::function<void(BaseScreen&)>& beforeNext,
                  const std::function<bool()>& routed);
