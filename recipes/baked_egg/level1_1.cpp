@@ -160,13 +160,16 @@ void Level1_1::addCheeseCream() {
 
 void Level1_1::addHerbs() {
     // The shaker is the step's only queued item. It is taken without a
-    // click or a test of its state, keeps its z-order, and a release sends
-    // it back to where it stood with its held image, the sounds playing on.
+    // click and keeps its z-order; a release sends it back to where it
+    // stood with its held image, the sounds playing on and the pointer left
+    // at the pot until it comes back over the shaker.
     QueueDef queueDef = defaultQueueDef();
     queueDef.parkSide = kFromRight;
     queueDef.releaseHintDelay = 0.6f;
     queueDef.releaseTouchOff = false;
     queueDef.returnStopsSounds = false;
+    queueDef.homeBeforeGrabJump = true;
+    queueDef.releaseHidesHint = false;
     IngredientQueue& queue = addQueue(queueDef);
     queue.activeSubStep = kHerbs;
 
@@ -183,9 +186,7 @@ void Level1_1::addHerbs() {
     ItemDef herbs = defaultItemDef();
     herbs.image = "mix_herbs_1.png";
     herbs.home = kHerbsHome;
-    herbs.grabOnlyWhenFree = false;
     herbs.clickAtGrab = false;
-    herbs.toFingerAtGrab = false;
     herbs.raiseWhileHeld = false;
     herbs.dragTarget = atS(393.983582f, 487.041107f);
     herbs.restImage = "mix_herbs_2.png";

@@ -168,8 +168,7 @@ void IngredientQueue::touchBegan() {
         bw::Sprite* sprite = takenSprite(i);
         const bool free = (def_.oneSprite || step.items[static_cast<std::size_t>(i)]->getOpacity() == kGrabbable) &&
                           sprite->getNumberOfRunningActions() == 0;
-        if (item(i).takeable && sprite->getBoundingBox().containsPoint(step.touchPoint) &&
-            (free || !item(i).grabOnlyWhenFree)) {
+        if (item(i).takeable && free && sprite->getBoundingBox().containsPoint(step.touchPoint)) {
             grab(i);
             if (def_.oneTakePerTouch) return;
         }
@@ -238,7 +237,7 @@ void IngredientQueue::touchEnded() {
     } else {
         returnItem(false);
     }
-    step.hintHands[1]->setVisible(false);
+    if (def_.releaseHidesHint) step.hintHands[1]->setVisible(false);
     const int index = step.itemIndex;
     if (index < 1 || index > count() || isStirTool(index)) return;
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];

@@ -92,12 +92,11 @@ struct ItemDef {
     // while the item itself is free (the bread lying on its plate); null:
     // the item. Set after addItem, once the step has built it.
     bw::Sprite* carried = nullptr;
-    // Grab: an item at opacity 255 that runs no action (any, when
-    // `grabOnlyWhenFree` is off) is taken with a click, jumps under the
-    // finger (or only at the first move), gets the held z-order (unless
-    // `raiseWhileHeld` is off), and the pointer hint stands at the drag
-    // target.
-    bool grabOnlyWhenFree = true;
+    // Grab: an item at opacity 255 that runs no action (never one jumping
+    // home: its home would be a point in mid-air) is taken with a click,
+    // jumps under the finger (or only at the first move), gets the held
+    // z-order (unless `raiseWhileHeld` is off), and the pointer hint stands
+    // at the drag target.
     bool clickAtGrab = true;
     bool toFingerAtGrab = true;
     bool raiseWhileHeld = true;
@@ -144,6 +143,9 @@ struct QueueDef {
     // A release stops every sound effect (TouchEnd); false: only the stir
     // loop, and a sizzle or voice goes on.
     bool releaseStopsSounds = true;
+    // A release hides the pointer hint until it comes back over the item;
+    // false: it stays where it stood until then.
+    bool releaseHidesHint = true;
     // A touch takes at most one thing: no item when it took the knob, and
     // no second item after the first.
     bool oneTakePerTouch = false;

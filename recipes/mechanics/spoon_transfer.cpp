@@ -19,6 +19,7 @@ SpoonTransferDef tiltOnApproachSpoonDef() {
     def.tiltSeconds = 0.5f;
     def.sound.clear();
     def.returnStopsSounds = true;
+    def.releaseStopsSounds = true;
     def.returnedZOrder = 5;
     def.returnWait = 0.2f;
     return def;
@@ -88,9 +89,9 @@ void SpoonTransfer::drop() {
                                           tilt, call([this, spoonful] { tipped(spoonful); }), nullptr));
 }
 
-void SpoonTransfer::returnSpoon() {
+void SpoonTransfer::returnSpoon(bool stopSounds) {
     bw::Sprite* spoon = def_.spoon;
-    if (def_.returnStopsSounds) step.DelaySound(99);
+    if (stopSounds) step.DelaySound(99);
     if (def_.returnedZOrder != 0) spoon->setLocalZOrder(def_.returnedZOrder);
     spoon->setRotation(0);
     spoon->runAction(bw::Sequence::create(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1),
@@ -107,7 +108,7 @@ void SpoonTransfer::tipped(int spoonful) {
     }
     if (values.layer) values.layer->setVisible(true);
     if (!def_.sound.empty()) playVocla(def_.sound);
-    returnSpoon();
+    returnSpoon(def_.returnStopsSounds);
 
     if (values.after) {
         values.after();
@@ -126,5 +127,5 @@ void SpoonTransfer::touchEnded() {
     if (def_.releaseTouchOff) step.TouchOff(0);
     if (def_.releaseTouchOff || def_.releaseHidesHint) step.hintHands[1]->setVisible(false);
     after(&step, def_.hintDelay, [this] { step.pointAtPoint(step.at(def_.spoonHint)); });
-    returnSpoon();
+    returnSpoon(def_.releaseStopsSounds);
 }

@@ -60,6 +60,9 @@ struct SpoonTransferDef {
     bool returnStopsSounds = false;
     int returnedZOrder = 0;
     float returnWait = 0;
+    // A release: every sound effect stopped first (a missed drop otherwise
+    // cuts no voice).
+    bool releaseStopsSounds = false;
     // A release: input off until the next frame and the pointer hint hidden
     // until it comes back.
     bool releaseTouchOff = false;
@@ -77,7 +80,8 @@ struct SpoonTransferDef {
 
 // The spoon that comes under the finger at the grab with a click and tilts
 // on its way to the drop point (0.5 s): a big scoop (0.2), no sound, the
-// return stops every sound, puts it at z-order 5 and waits 0.2 s.
+// return (after a tip or a release) stops every sound, puts it at z-order 5
+// and waits 0.2 s.
 SpoonTransferDef tiltOnApproachSpoonDef();
 
 class SpoonTransfer : public StepMechanic {
@@ -94,8 +98,9 @@ public:
 private:
     void drop();
     void tipped(int spoonful);
-    // Back to where the grab took it (rotation 0 at once).
-    void returnSpoon();
+    // Back to where the grab took it (rotation 0 at once), every sound
+    // effect stopped first when asked.
+    void returnSpoon(bool stopSounds);
 
     SpoonTransferDef def_;
 };

@@ -86,6 +86,7 @@ void Level2_1::addSprites() {
     queueDef.releaseTouchOff = false;
     queueDef.releaseStopsSounds = false;
     IngredientQueue& queue = addQueue(queueDef);
+    queue.activeSubStep = kWhiskSubStep;
     StirDef whisk = defaultStirDef();
     whisk.restImage = "stir.png";
     whisk.stirringImage = "stir1.png";

@@ -74,6 +74,7 @@ void Level2_2::addSprites() {
 
     QueueDef queueDef = defaultQueueDef();
     queueDef.releaseStopsSounds = false;
+    queueDef.homeBeforeGrabJump = true;
     IngredientQueue& queue = addQueue(queueDef);
 
     OilPourDef pour = defaultOilPourDef();
@@ -144,6 +145,7 @@ void Level2_2::addSprites() {
     spoon.contentSlideTo = {28.5f, 12.5f};
     spoon.tilt = -30;
     spoon.releaseTouchOff = true;
+    spoon.releaseStopsSounds = false;
     spoon.hintDelay = 0.8f;
     SpoonfulDef spoonful;
     spoonful.dropPoint = atT(404, 689);

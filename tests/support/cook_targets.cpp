@@ -42,8 +42,10 @@ bool pointedAt(CookingStep& step, const bw::Node* node) {
 // one, items[itemIndex + 1], once it has come on screen; before that the
 // item last taken when it is there to be taken again (a stir tool that was
 // let go, or an item the pointer points at again after a miss; a used item
-// that has not yet slid out is not offered); 0 when there is none.
+// that has not yet slid out is not offered); 0 when there is none, or
+// while the queue waits for its sub-step.
 int offeredIndex(CookingStep& step) {
+    if (step.queue() && !step.queue()->isActive()) return 0;
     // Items that share one sprite: the one it shows.
     if (step.queue() && step.queue()->def().oneSprite) return step.queue()->offered();
     const int next = step.itemIndex + 1;

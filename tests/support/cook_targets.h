@@ -68,7 +68,8 @@ inline Condition hintShown(int hand) {
 
 // The item the ingredient queue offers: items[itemIndex + 1] once it has
 // come on screen, before that items[itemIndex] when it is there to be taken
-// again (the pointer shows it again after a miss, a stir tool was let go).
+// again (the pointer shows it again after a miss, a stir tool was let go);
+// nothing while the queue waits for its sub-step.
 NodeFinder nextItem();
 // Where that item is dropped: its drop zone.
 AreaFinder nextItemDropZone();

@@ -122,6 +122,60 @@ std::vector<Misplay> misplays() {
              cook.tick(0.1f);
              EXPECT_TRUE(step.hintHands[1]->isVisible());
          }},
+        {"HerbsShakerComesUnderTheFingerAndGoesBackToItsPlace", Step::kLevel1_1, 4,
+         [](ScriptedCook& cook, CookingStep& step) {
+             auto& level = static_cast<Level1_1&>(step);
+             ASSERT_TRUE(cook.waitUntilReady(gestureOf(Step::kLevel1_1, "mixed herbs shaker"))) << cook.failure();
+             const bw::Vec2 place = level.herbsSprite->getPosition();
+             const bw::Vec2 grip = place + bw::Vec2(12, -18);
+             cook.down(grip);
+             ASSERT_TRUE(step.isDragging);
+             EXPECT_EQ(level.herbsSprite->getPosition(), grip);
+             EXPECT_EQ(step.itemHome, place);
+             EXPECT_EQ(level.herbsSprite->getFileName(), "mix_herbs_2.png");
+             cook.move(grip + bw::Vec2(-60, 200));
+             cook.up(grip + bw::Vec2(-60, 200));
+         },
+         [](ScriptedCook& cook, CookingStep& step) {
+             auto& level = static_cast<Level1_1&>(step);
+             // The pointer stays at the pot until it moves over the shaker.
+             auto pointerNear = [&step](float x, float y, int rotation) {
+                 bw::Sprite* hand = step.hintHands[1];
+                 EXPECT_TRUE(hand->isVisible());
+                 EXPECT_FLOAT_EQ(hand->getPositionX(), step.S(x, y).x);
+                 EXPECT_NEAR(hand->getPositionY(), step.S(x, y).y, 10.5f);  // its bob
+                 EXPECT_EQ(hand->getRotation(), rotation);
+             };
+             pointerNear(393.983582f, 487.041107f, 210);
+             cook.tick(0.5f);
+             pointerNear(393.983582f, 487.041107f, 210);
+             cook.tick(0.15f);
+             pointerNear(655.553101f, 701.852112f, 180);
+             EXPECT_EQ(level.herbsSprite->getPosition(), step.S(655.553101f, 601.852112f));
+             EXPECT_EQ(level.herbsSprite->getFileName(), "mix_herbs_2.png");
+         }},
+        {"HerbsShakerTouchedWhileItJumpsHomeIsNotTaken", Step::kLevel1_1, 4,
+         [](ScriptedCook& cook, CookingStep& step) {
+             auto& level = static_cast<Level1_1&>(step);
+             ASSERT_TRUE(cook.waitUntilReady(gestureOf(Step::kLevel1_1, "mixed herbs shaker"))) << cook.failure();
+             const bw::Vec2 place = level.herbsSprite->getPosition();
+             cook.down(place);
+             cook.move(place + bw::Vec2(-60, 200));
+             cook.up(place + bw::Vec2(-60, 200));
+             cook.tick(0.2f);
+             ASSERT_GT(level.herbsSprite->getNumberOfRunningActions(), 0);
+             const bw::Vec2 midAir = level.herbsSprite->getPosition();
+             cook.down(midAir);
+             EXPECT_FALSE(step.isDragging);
+             cook.move(midAir + bw::Vec2(40, -40));
+             cook.up(midAir + bw::Vec2(40, -40));
+         },
+         [](ScriptedCook& cook, CookingStep& step) {
+             auto& level = static_cast<Level1_1&>(step);
+             cook.tick(0.6f);
+             EXPECT_EQ(level.herbsSprite->getNumberOfRunningActions(), 0);
+             EXPECT_EQ(level.herbsSprite->getPosition(), step.S(655.553101f, 601.852112f));
+         }},
         {"SwipeInTheFirstSecondIsIgnored", Step::kLevel1, 0,
          [](ScriptedCook& cook, CookingStep& step) {
              cook.tick(0.5f);

@@ -353,7 +353,7 @@ TEST_F(PourTest, LiquidPourOfThePureeBowl) {
 namespace {
 
 // The baked egg's second step shakes its herbs into the pot: one shaker
-// outside any stove, taken in its sub-step with no click and no test, kept
+// outside any stove, taken in its sub-step with no click, kept
 // at its z-order, shaken at screen points, praised at the pot and followed
 // by the step's own end.
 TEST_F(PourTest, HerbsShakeOfTheSecondStep) {
@@ -378,7 +378,6 @@ TEST_F(PourTest, HerbsShakeOfTheSecondStep) {
         herbs.image = "mix_herbs_1.png";
         herbs.home = atS(655.553101f, 601.852112f);
         herbs.parkSide = 2;
-        herbs.grabOnlyWhenFree = false;
         herbs.clickAtGrab = false;
         herbs.raiseWhileHeld = false;
         herbs.dragTarget = atS(393.983582f, 487.041107f);

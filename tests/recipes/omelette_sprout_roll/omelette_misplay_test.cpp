@@ -4,9 +4,11 @@
 // the recipe can still be finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -62,6 +64,10 @@ protected:
         return step && step->nextButton->isVisible() && step->nextButton->isEnabled();
     }
     int played(const std::string& file) const { return static_cast<int>(timesPlayed(soundsPlayed(), file)); }
+    static bool sounding(const std::string& file) {
+        const auto effects = bw::AudioEngine::getInstance()->playingEffects();
+        return std::any_of(effects.begin(), effects.end(), [&file](const auto& e) { return e.file == file; });
+    }
 
     cook::ScriptedCook cook_;
 };
@@ -148,6 +154,59 @@ TEST_F(OmeletteMisplayTest, AnEggLetGoOutsideTheBowlGoesBackToTheDish) {
     EXPECT_EQ(step->freeEgg->getTag(), 50);
 }
 
+// --- The whisk waits for its turn ---
+
+TEST_F(OmeletteMisplayTest, TheWhiskAtRestBeforeItsTurnIsNotTaken) {
+    auto* step = open<Level2_1>();
+    const cook::StepPlay play = cook::omeletteStep2();
+    constexpr std::size_t kEggs = 3;
+    ASSERT_TRUE(playFirst(play, kEggs));
+    bw::Sprite* whisk = step->whiskSprite;
+    const bw::Vec2 place = step->T(504, 738);
+    ASSERT_TRUE(cook_.waitUntil([&] { return whisk->getPosition() == place && whisk->getNumberOfRunningActions() == 0; },
+                                "the whisk come down"));
+    ASSERT_EQ(step->subStep, 1);
+    clearSounds();
+    const bw::Vec2 grip = centreOf(whisk);
+    touchDown(grip);
+    EXPECT_FALSE(step->isDragging);
+    touchMove(grip + bw::Vec2(20, -20));
+    touchUp(grip + bw::Vec2(20, -20));
+    cook_.tick(1);
+    EXPECT_EQ(played("stir_1.mp3"), 0);
+    EXPECT_EQ(whisk->getPosition(), place);
+    EXPECT_FALSE(step->hintHands[1]->isVisible());  // nothing points at the empty dish
+    EXPECT_EQ(step->subStep, 2);
+
+    ASSERT_TRUE(finish(play, kEggs));
+}
+
+// --- A missed item goes back to where it stood ---
+
+TEST_F(OmeletteMisplayTest, AMissedItemGoesBackToItsDockNotToTheGrabPoint) {
+    auto* step = open<Level2_2>();
+    const cook::StepPlay play = cook::omeletteStep3();
+    ASSERT_TRUE(playFirst(play, 1));  // the stove on
+    ASSERT_TRUE(cook_.waitUntilReady(play.gestures[1])) << cook_.failure();
+    bw::Sprite* bottle = step->items[1];
+    const bw::Vec2 dock = step->S(586.666504f, 716.663208f);
+    ASSERT_EQ(bottle->getPosition(), dock);
+    for (int miss = 0; miss < 2; ++miss) {
+        SCOPED_TRACE(miss);
+        const bw::Rect box = cook::worldBox(bottle);
+        const bw::Vec2 grip(box.getMinX() + 0.3f * box.size.width, box.getMinY() + 0.7f * box.size.height);
+        touchDown(grip);
+        ASSERT_TRUE(step->isDragging);
+        EXPECT_EQ(bottle->getPosition(), grip);
+        EXPECT_EQ(step->itemHome, dock);
+        touchMove(grip + bw::Vec2(60, 120));
+        touchUp(grip + bw::Vec2(60, 120));
+        cook_.tick(0.75f);
+        EXPECT_EQ(bottle->getPosition(), dock);
+    }
+    ASSERT_TRUE(finish(play, 1));
+}
+
 // --- The spoonful let go outside the omelette ---
 
 TEST_F(OmeletteMisplayTest, ASpoonfulLetGoOutsideTheOmeletteGoesBackLoaded) {
@@ -161,8 +220,10 @@ TEST_F(OmeletteMisplayTest, ASpoonfulLetGoOutsideTheOmeletteGoesBackLoaded) {
     const bw::Vec2 home = spoon->getPosition();
     const bw::Vec2 grip = centreOf(spoon);
 
+    ASSERT_TRUE(sounding("add sprout beans.mp3"));
     drag(grip, step->S(740, 1000));  // away from the pan, above it
     EXPECT_FALSE(step->isDragging);
+    EXPECT_TRUE(sounding("add sprout beans.mp3"));  // a miss cuts no voice
     EXPECT_EQ(spoon->getLocalZOrder(), 5);
     EXPECT_TRUE(step->sproutSpoonContent->isVisible());
     EXPECT_FLOAT_EQ(step->sproutContent->getScale(), 0.8f);
