@@ -168,6 +168,7 @@ void Level1_1::addHerbs() {
     queueDef.releaseHintDelay = 0.6f;
     queueDef.releaseTouchOff = false;
     queueDef.returnStopsSounds = false;
+    queueDef.returnWait = 0;
     queueDef.homeBeforeGrabJump = true;
     queueDef.releaseHidesHint = false;
     IngredientQueue& queue = addQueue(queueDef);

@@ -252,7 +252,7 @@ void IngredientQueue::returnItem(bool stopSounds) {
     if (item(index).raiseWhileHeld) sprite->setLocalZOrder(kReturnedZOrder);
     if (!isStirTool(index)) {
         sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),
-                                               bw::DelayTime::create(0.2f), nullptr));
+                                               bw::DelayTime::create(def_.returnWait), nullptr));
     }
     if (!item(index).restImage.empty()) sprite->setTexture(item(index).restImage);
 }

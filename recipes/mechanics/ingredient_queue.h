@@ -140,6 +140,8 @@ struct QueueDef {
     float releaseInputPause = 0;
     // The return of an item stops every sound effect (DelaySound(99)).
     bool returnStopsSounds = true;
+    // The wait after the return's jump, before the item is at rest again.
+    float returnWait = 0.2f;
     // A release stops every sound effect (TouchEnd); false: only the stir
     // loop, and a sizzle or voice goes on.
     bool releaseStopsSounds = true;

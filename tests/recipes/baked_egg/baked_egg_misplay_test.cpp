@@ -149,6 +149,8 @@ std::vector<Misplay> misplays() {
              pointerNear(393.983582f, 487.041107f, 210);
              cook.tick(0.5f);
              pointerNear(393.983582f, 487.041107f, 210);
+             // Home after its 0.5 s jump, and free to be taken again.
+             EXPECT_EQ(level.herbsSprite->getNumberOfRunningActions(), 0);
              cook.tick(0.15f);
              pointerNear(655.553101f, 701.852112f, 180);
              EXPECT_EQ(level.herbsSprite->getPosition(), step.S(655.553101f, 601.852112f));
