@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 #include "engine/image/image.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kDefaultPlaceholderSide = 64;
 constexpr int kMaxPlaceholderSide = 4096;
+// The manifest nests three deep: the object, its list, an entry.
+constexpr int kMaxManifestDepth = 8;
 
 // Image sizes listed in assets/manifest.json: {"images": [{"file", "width", "height"}]}.
 std::map<std::string, Size> loadManifest() {
@@ -33,9 +36,12 @@ std::map<std::string, Size> loadManifest() {
         return sizes;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("images") || !doc["images"].IsArray()) {
-        log("TextureCache: the asset manifest %s is malformed", path.c_str());
+    std::string why = parseJsonText(text, kMaxManifestDepth, doc);
+    if (why.empty() && (!doc.IsObject() || !doc.HasMember("images") || !doc["images"].IsArray()))
+        why = "no \"images\" list";
+    if (!why.empty()) {
+        log("TextureCache: the asset manifest %s is malformed (%s); placeholders are %dx%d", path.c_str(),
+            why.c_str(), kDefaultPlaceholderSide, kDefaultPlaceholderSide);
         return sizes;
     }
     for (const auto& entry : doc["images"].GetArray()) {

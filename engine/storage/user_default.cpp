@@ -8,12 +8,11 @@
 #include <climits>
 #include <cstring>
 #include <utility>
-#include <vector>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8.h"
 #include "engine/base/reset.h"
@@ -30,28 +29,6 @@ std::string errnoText() { return std::strerror(errno); }
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// How deep `root` nests arrays and objects (a scalar is 0), walked without
-// recursion; stops counting past `limit`.
-int nestingDepth(const rapidjson::Value& root, int limit) {
-    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 0}};
-    int deepest = 0;
-    while (!pending.empty()) {
-        auto [value, depth] = pending.back();
-        pending.pop_back();
-        if (value->IsArray() || value->IsObject()) {
-            ++depth;
-            if (depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-            if (value->IsArray()) {
-                for (const auto& element : value->GetArray()) pending.emplace_back(&element, depth);
-            } else {
-                for (const auto& member : value->GetObject()) pending.emplace_back(&member.value, depth);
-            }
-        }
-    }
-    return deepest;
 }
 
 // Keys and strings as they can be stored; logs what had to change.
@@ -125,22 +102,15 @@ struct UserDefault::Impl {
             case FileUtils::ReadStatus::kOk:
                 break;
         }
-        // Iterative: a deeply nested file must not overflow the stack.
+        // Iterative, and shallow enough for writing, comparing and copying
+        // values, which recurse.
         rapidjson::Document parsed;
-        parsed.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
-                                                                                            text.size());
-        if (parsed.HasParseError()) {
-            setAside(path, format("not valid JSON at offset %zu: %s", parsed.GetErrorOffset(),
-                                  rapidjson::GetParseError_En(parsed.GetParseError())));
+        if (std::string why = parseJsonText(text, kMaxDepth, parsed, true); !why.empty()) {
+            setAside(path, why);
             return;
         }
         if (!parsed.IsObject()) {
             setAside(path, "not a JSON object");
-            return;
-        }
-        // Writing, comparing and copying values recurse: keep them shallow.
-        if (nestingDepth(parsed, kMaxDepth) > kMaxDepth) {
-            setAside(path, format("nested deeper than %d levels", kMaxDepth));
             return;
         }
         values.Swap(parsed);

@@ -85,6 +85,39 @@ TEST_F(TextureCacheTest, MissingOrBrokenImagesGetPlaceholdersSizedByTheManifest)
     }
 }
 
+// A damaged manifest is logged once and every placeholder takes the default
+// size; one nested deep enough to overflow a recursive parser is read
+// without recursion.
+TEST_F(TextureCacheTest, ADamagedManifestLeavesPlaceholdersAtTheDefaultSize) {
+    const std::string entry = R"({"file": "scene_bg3.png", "width": 768, "height": 1024})";
+    const struct {
+        const char* name;
+        std::string manifest;
+    } cases[] = {
+        {"nested 200000 deep", std::string(200000, '[') + std::string(200000, ']')},
+        {"nested 200000 deep inside the list",
+         R"({"images": [)" + entry + ", " + std::string(200000, '[') + std::string(200000, ']') + "]}"},
+        {"nested past the depth bound", R"({"images": [)" + entry + R"(, {"more": [[[[[[[[1]]]]]]]]}]})"},
+        {"truncated", R"({"images": [)" + entry},
+        {"no images list", R"({"pictures": [)" + entry + "]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bw::resetEngineForTests();
+        assets_ = std::make_unique<bw_test::AssetDir>();
+        assets_->write("manifest.json", c.manifest);
+        bw::stopLogCapture();
+        bw::startLogCapture();
+        bw::Texture2D* texture = cache()->addImage("scene_bg3.png");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsWide(), 64);
+        EXPECT_EQ(texture->getPixelsHigh(), 64);
+        cache()->addImage("BT_Home.png");
+        EXPECT_EQ(logLinesNaming("manifest.json is malformed"), 1u);
+    }
+}
+
 // A file written again (a cached poster) or written after a placeholder
 // stood in for it is loaded anew; holders of the old texture keep theirs.
 TEST_F(TextureCacheTest, FilesThatChangeAreLoadedAgain) {
