@@ -73,14 +73,18 @@ void MainScreen::onSingleGameAnswer(const WebAnswer& answer) {
 void MainScreen::writeFileFromRequest(const WebAnswer& answer, const std::string& fileName) {
     auto* files = bw::FileUtils::getInstance();
     singleGameFilePath = files->getWritablePath() + fileName;
-    // Only an answer of the right shape replaces the last good one; the file
+    // Only an answer that will be used replaces the last good one; the file
     // is replaced whole (temporary file, then rename) or not at all.
     if (answer.body.size() < kMinAnswerBytes) {
         bw::log("single game: empty answer");
         return;
     }
     const std::string text(answer.body.begin(), answer.body.end());
-    if (!readSingleGameAnswer(text)) {
+    // An answer with no game to use (none listed, or each one left out)
+    // leaves the last good file too.
+    const auto games = readSingleGameAnswer(text);
+    if (!games || games->empty()) {
+        if (games) bw::log("single game: no game in the answer");
         bw::log("single game: answer not used; %s stays as it was", fileName.c_str());
         return;
     }

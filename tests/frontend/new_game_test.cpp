@@ -159,22 +159,23 @@ TEST_F(NewGameTest, EmptyMalformedAndFailedAnswersChangeNothing) {
         const char* name;
         int status;
         std::string body;
-        bool fileReplaced;
     };
     const std::string good = answerOf({{"http://127.0.0.1:1/none.png", "https://store.example.com/x"}});
     const Case cases[] = {
-        {"an empty list", 200, "{\"singlegame\":[]}", true},
-        {"no bytes", 200, "", false},
-        {"two bytes", 200, "{}", false},
-        {"an error page", 200, "<html><body>502 Bad Gateway</body></html>", false},
-        {"truncated", 200, good.substr(0, good.size() / 2), false},
-        {"no array", 200, "{\"singlegame\":{\"icon\":\"x\",\"ituneslink\":\"y\"}}", false},
-        {"an element that is no object", 200, "{\"singlegame\":[\"x\"]}", false},
-        {"no icon member", 200, "{\"singlegame\":[{\"ituneslink\":\"https://s.example.com\"}]}", false},
-        {"a number for the link", 200, "{\"singlegame\":[{\"icon\":\"" + icon + "\",\"ituneslink\":5}]}", false},
-        {"a top-level array", 200, "[{\"icon\":\"" + icon + "\",\"ituneslink\":\"https://s.example.com\"}]", false},
-        {"a server error", 500, good, false},
-        {"no such path", FakeWebService::kNoRoute, "", false},
+        {"an empty list", 200, "{\"singlegame\":[]}"},
+        {"its only game with a file icon", 200, answerOf({{"file:///etc/passwd", "https://store.example.com/x"}})},
+        {"its only game with a script link", 200, answerOf({{icon, "javascript:alert(1)"}})},
+        {"no bytes", 200, ""},
+        {"two bytes", 200, "{}"},
+        {"an error page", 200, "<html><body>502 Bad Gateway</body></html>"},
+        {"truncated", 200, good.substr(0, good.size() / 2)},
+        {"no array", 200, "{\"singlegame\":{\"icon\":\"x\",\"ituneslink\":\"y\"}}"},
+        {"an element that is no object", 200, "{\"singlegame\":[\"x\"]}"},
+        {"no icon member", 200, "{\"singlegame\":[{\"ituneslink\":\"https://s.example.com\"}]}"},
+        {"a number for the link", 200, "{\"singlegame\":[{\"icon\":\"" + icon + "\",\"ituneslink\":5}]}"},
+        {"a top-level array", 200, "[{\"icon\":\"" + icon + "\",\"ituneslink\":\"https://s.example.com\"}]"},
+        {"a server error", 500, good},
+        {"no such path", FakeWebService::kNoRoute, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +186,7 @@ TEST_F(NewGameTest, EmptyMalformedAndFailedAnswersChangeNothing) {
         const int icons = iconRequests();
         MainScreen* t = visit();
         settleTitle(t);
-        EXPECT_EQ(readFile("singlegame.json"), c.fileReplaced ? c.body : "{\"old\":1}");
+        EXPECT_EQ(readFile("singlegame.json"), "{\"old\":1}");
         EXPECT_EQ(iconRequests(), icons);
         EXPECT_FALSE(t->newGameFrame->isVisible());
         EXPECT_FALSE(isNewGameTextureLoaded);
