@@ -258,6 +258,7 @@ std::string hostUsage(const std::string& program) {
            "                        0.50 down 384 512\n"
            "                        0.60 move 390 520\n"
            "                        0.70 up 390 520\n"
+           "                        0.80 cancel 390 520   (the touch taken away, as by a lost focus)\n"
            "                        2.00 key back\n"
            "  --help              this text\n"
            "\n"

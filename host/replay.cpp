@@ -12,6 +12,24 @@
 namespace {
 
 constexpr double kMaxReplaySeconds = 24 * 3600;
+constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A word of the file as a message shows it: bytes outside printable ASCII
+// as \xNN, so a message never carries control bytes to the terminal.
+std::string shown(const std::string& word) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : word) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
 
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
@@ -31,7 +49,8 @@ bool keyNamed(const std::string& name, bw::KeyCode& key) {
 
 bool parseReplay(const std::string& text, const bw::Size& visibleSize, ReplayScript& script, std::string& error) {
     script.events.clear();
-    std::istringstream lines(text);
+    const std::size_t bom = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+    std::istringstream lines(text.substr(bom));
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -49,25 +68,26 @@ bool parseReplay(const std::string& text, const bw::Size& visibleSize, ReplayScr
         ReplayEvent event;
         event.line = number;
         if (!parseNumber(words[0], event.time) || event.time < 0 || event.time > kMaxReplaySeconds)
-            return fail("\"" + words[0] + "\" is not a time in seconds");
+            return fail("\"" + shown(words[0]) + "\" is not a time in seconds");
         const std::string& verb = words.size() > 1 ? words[1] : std::string();
         if (verb == "key") {
             if (words.size() != 3 || !keyNamed(words[2], event.key))
                 return fail("expected \"TIME key back\" or \"TIME key menu\"");
             event.kind = ReplayEvent::Kind::kKey;
-        } else if (verb == "down" || verb == "move" || verb == "up") {
-            event.kind = verb == "down" ? ReplayEvent::Kind::kDown
+        } else if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
+            event.kind = verb == "down"   ? ReplayEvent::Kind::kDown
                          : verb == "move" ? ReplayEvent::Kind::kMove
-                                          : ReplayEvent::Kind::kUp;
+                         : verb == "up"   ? ReplayEvent::Kind::kUp
+                                          : ReplayEvent::Kind::kCancel;
             double x = 0, y = 0;
             if (words.size() != 4 || !parseNumber(words[2], x) || !parseNumber(words[3], y))
                 return fail("expected \"TIME " + verb + " X Y\"");
             if (x < 0 || y < 0 || x > visibleSize.width || y > visibleSize.height)
-                return fail("the point (" + words[2] + ", " + words[3] + ") lies outside the visible size " +
+                return fail("the point (" + shown(words[2]) + ", " + shown(words[3]) + ") lies outside the visible size " +
                             std::to_string(int(visibleSize.width)) + "x" + std::to_string(int(visibleSize.height)));
             event.point = bw::Vec2(float(x), float(y));
         } else {
-            return fail("expected down, move, up or key after the time");
+            return fail("expected down, move, up, cancel or key after the time");
         }
         script.events.push_back(event);
     }
@@ -77,12 +97,22 @@ bool parseReplay(const std::string& text, const bw::Size& visibleSize, ReplayScr
 }
 
 bool loadReplayFile(const std::string& path, const bw::Size& visibleSize, ReplayScript& script, std::string& error) {
-    if (!bw::FileUtils::getInstance()->isFileExist(path)) {
-        error = "the replay file " + path + " cannot be read";
-        return false;
+    script.events.clear();
+    std::string text;
+    std::string why;
+    switch (bw::FileUtils::readRegularFile(path, bw::FileUtils::kMaxReadBytes, text, why)) {
+        case bw::FileUtils::ReadStatus::kOk:
+            return parseReplay(text, visibleSize, script, error);
+        case bw::FileUtils::ReadStatus::kMissing:
+            why = "it does not exist";
+            break;
+        case bw::FileUtils::ReadStatus::kNotRegular:
+        case bw::FileUtils::ReadStatus::kTooLarge:
+        case bw::FileUtils::ReadStatus::kFailed:
+            break;
     }
-    const std::string text = bw::FileUtils::getInstance()->getStringFromFile(path);
-    return parseReplay(text, visibleSize, script, error);
+    error = "the replay file " + path + " cannot be read: " + why;
+    return false;
 }
 
 unsigned long replayTickFor(double time, double framesPerSecond) {
@@ -107,6 +137,10 @@ void ReplayPlayer::beforeTick(unsigned long tick) {
                 break;
             case ReplayEvent::Kind::kUp:
                 if (touching_) dispatcher->injectTouchEnded(0, e.point);
+                touching_ = false;
+                break;
+            case ReplayEvent::Kind::kCancel:
+                if (touching_) dispatcher->injectTouchCancelled(0, e.point);
                 touching_ = false;
                 break;
             case ReplayEvent::Kind::kKey:

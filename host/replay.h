@@ -6,6 +6,7 @@
 //   0.50 down 384 512     touch began (view coordinates: origin top left)
 //   0.60 move 390 520
 //   0.70 up 390 520
+//   0.80 cancel 390 520   touch taken away by the system (as a lost focus)
 //   2.00 key back         back key pressed and released (also: menu)
 //
 // An event at time t is delivered by the first tick that brings the
@@ -18,7 +19,7 @@
 #include "engine/math/geometry.h"
 
 struct ReplayEvent {
-    enum class Kind { kDown, kMove, kUp, kKey };
+    enum class Kind { kDown, kMove, kUp, kCancel, kKey };
     double time = 0;
     Kind kind = Kind::kDown;
     bw::Vec2 point;  // view coordinates
@@ -30,9 +31,12 @@ struct ReplayScript {
     std::vector<ReplayEvent> events;  // by time, file order among equal times
 };
 
-// Parses `text`; coordinates must lie inside the visible size. On failure
-// `error` names the line and what is wrong.
+// Parses `text` (a UTF-8 byte-order mark at its start is skipped);
+// coordinates must lie inside the visible size. On failure `error` names
+// the line and what is wrong, with bytes outside printable ASCII as \xNN.
 bool parseReplay(const std::string& text, const bw::Size& visibleSize, ReplayScript& script, std::string& error);
+// A file that is missing, not a regular file, over the file layer's read
+// cap or unreadable is refused like a bad line.
 bool loadReplayFile(const std::string& path, const bw::Size& visibleSize, ReplayScript& script, std::string& error);
 
 // The 1-based tick that delivers an event at `time` at `framesPerSecond`.

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/image/image.h"
+#include "engine/platform/file_utils.h"
 #include "engine/render/placeholder_art.h"
 #include "program_run.h"
 
@@ -155,6 +156,13 @@ TEST_F(HeadlessRunTest, BadArgumentsEndTheProgramWithAMessage) {
                             (dir / "data").string()});
     EXPECT_EQ(replay.status, 2);
     EXPECT_NE(replay.err.find("replay line 1"), std::string::npos) << replay.err;
+    // Over the file layer's read cap (sparse, so it takes no disk space).
+    std::ofstream(dir / "huge-replay.txt") << "0.5 key back\n";
+    fs::resize_file(dir / "huge-replay.txt", bw::FileUtils::kMaxReadBytes + 1);
+    const ProgramRun huge = run({"--headless", "--replay", (dir / "huge-replay.txt").string(), "--data",
+                                 (dir / "data").string()});
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.err.find("cannot be read: larger than"), std::string::npos) << huge.err;
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
