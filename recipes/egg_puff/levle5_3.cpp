@@ -12,7 +12,8 @@ StepSetup Levle5_3::stepSetup() const {
 }
 
 // The oven with the plate of puffs; the plate comes back out at its own
-// scale (scaleMin), and a release disarms the swipe.
+// scale (scaleMin), and a touch on it stays armed for the swipe after its
+// release.
 void Levle5_3::addSprites() {
     OvenDef oven = defaultOvenDef();
     oven.dishImage = "EP_screen4_oven_plateUSED.png";
@@ -21,6 +22,7 @@ void Levle5_3::addSprites() {
     oven.swipeStart = atS(354.049286f, 245);
     oven.swipeEnd = atS(354.049286f, 658.758484f);
     oven.voice = "bake egg puff in oven.mp3";
+    oven.releaseDisarms = false;
     addOven(oven);
 }
 

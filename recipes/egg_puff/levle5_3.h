@@ -11,6 +11,14 @@ public:
 
     Levle5_3() = default;
 
+    // The oven's parts and the plate's state, as the oven keeps them.
+    bw::Sprite*& ovenKnob = ovenKnobSprite;
+    bw::Sprite*& ovenDoor = ovenDoorSprite;
+    bw::Sprite*& plateSprite = dishSprite;  // its opacity is the step's state
+    bw::Sprite*& bakedPlate = dishBakedSprite;
+    bw::Vec2& plateTouchStart = dishTouchStart;
+    bool& isPlateTouched = isDishTouched;
+
 protected:
     StepSetup stepSetup() const override;
     void addSprites() override;

@@ -133,4 +133,6 @@ void Oven::touchMoved() {
         call([this] { step.TapHintWork(true, step.at(def_.doorHintOpen)); }), nullptr));
 }
 
-void Oven::touchEnded() { step.isDishTouched = false; }
+void Oven::touchEnded() {
+    if (def_.releaseDisarms) step.isDishTouched = false;
+}

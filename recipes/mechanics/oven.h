@@ -46,6 +46,9 @@ struct OvenDef {
     int doorClosedZ = 10;
     int doorOpenedZ = 4;
     int dishZ = 5;
+    // A release disarms the swipe (false: a later upward move in any touch
+    // still sends the dish in).
+    bool releaseDisarms = true;
     // After the dish is back out; empty: Next shown and enabled, then the
     // praise burst at the praise point.
     std::function<void()> onDone;
@@ -76,7 +79,7 @@ public:
 
     void touchBegan() override;  // dish, door, knob, in that order
     void touchMoved() override;  // the swipe
-    void touchEnded() override;  // disarms the dish
+    void touchEnded() override;  // disarms the dish (unless the step keeps it armed)
 
 private:
     OvenDef def_;
