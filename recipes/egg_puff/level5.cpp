@@ -79,12 +79,16 @@ void Level5::addSprites() {
 
     QueueDef queueDef = defaultQueueDef();
     queueDef.oneTakePerTouch = true;
+    // A miss sends the item back to where it stood, stops no sound, and a
+    // grab hides the pointer.
+    queueDef.homeBeforeGrabJump = true;
+    queueDef.releaseStopsSounds = false;
+    queueDef.grabHidesPointer = true;
     IngredientQueue& queue = addQueue(queueDef);
 
     OilPourDef pour = defaultOilPourDef();
     pour.panLayer = panOil;
     pour.praise = PraiseAt::kStove;
-    pour.fryLoopHeard = true;
     queue.addItem(oilBottleItem(pour));
     addOilPourAnim();
 

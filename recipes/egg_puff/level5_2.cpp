@@ -32,6 +32,9 @@ constexpr DesignPoint kPointKnife = atS(648, 737);
 constexpr float kJumpSeconds = 0.5f;
 constexpr float kRestAfterJump = 0.2f;
 constexpr float kReleaseInput = 0.6f;
+// The spread square at the spatula's lower left, unscaled.
+constexpr bw::Vec2 kSpreadCorner{30, 35};
+constexpr float kSpreadSide = 20;
 
 }  // namespace
 
@@ -72,22 +75,24 @@ public:
         Level5_2& st = s;
         if (s.subStep == kSpatula) {
             s.spatulaSprite->runAction(jumpTo(s.itemHome, 150));
-            after(&st, kReleaseInput, [&st] { st.pointAtPoint(aboveOf(st, st.fillingPlate), 180); });
+            after(&st, kReleaseInput, [&st] { st.pointAtPoint(aboveOf(st.fillingPlate), 180); });
         } else {
+            // The cover is back on its slot when input comes back, before a
+            // new grab can show dragCover.
             const int index = s.coverIndex;
-            s.dragCover->runAction(bw::Sequence::create(jumpTo(s.coverPlate->getPosition(), 100), call([&st, index] {
+            s.dragCover->runAction(jumpTo(s.coverPlate->getPosition(), 100));
+            after(&st, kReleaseInput, [&st, index] {
                 st.plateCovers[index]->setVisible(true);
                 st.dragCover->setVisible(false);
-            }), nullptr));
-            after(&st, kReleaseInput, [&st] { st.pointAtPoint(aboveOf(st, st.coverPlate), 180); });
+                st.pointAtPoint(aboveOf(st.coverPlate), 180);
+            });
         }
         after(&st, kReleaseInput, [&st] { st.TouchStatus(true); });
     }
 
 private:
-    static bw::Vec2 aboveOf(const Level5_2& st, const bw::Node* node, float dy = 100) {
-        return node->getPosition() + bw::Vec2(0, dy * st.scaleY);
-    }
+    // The pointer's offsets from a sprite are unscaled.
+    static bw::Vec2 aboveOf(const bw::Node* node, float dy = 100) { return node->getPosition() + bw::Vec2(0, dy); }
     static bw::FiniteTimeAction* jumpTo(const bw::Vec2& to, float height) {
         return bw::Sequence::create(bw::JumpTo::create(kJumpSeconds, to, height, 1),
                                     bw::DelayTime::create(kRestAfterJump), nullptr);
@@ -114,7 +119,7 @@ private:
             s.fillingContent->setScale(s.fillingContent->getScale() - 0.2f);
             s.fillingContent->setPositionY(s.fillingContent->getPositionY() - 5);
         }
-        if (const int next = firstHidden(s.fillings)) s.pointAtPoint(aboveOf(s, s.fillings[next]), 180);
+        if (const int next = firstHidden(s.fillings)) s.pointAtPoint(aboveOf(s.fillings[next]), 180);
         return true;
     }
 
@@ -130,15 +135,15 @@ private:
             hold(kCover);
             s.dragCover->setPosition(s.touchPoint);
             s.dragCover->setVisible(true);
-            if (const int next = firstHidden(s.doughCovers)) s.pointAtPoint(aboveOf(s, s.doughCovers[next]), 180);
+            if (const int next = firstHidden(s.doughCovers)) s.pointAtPoint(aboveOf(s.doughCovers[next]), 180);
             return;
         }
     }
 
     void spreadIfOver() {
         const bw::Rect box = s.spatulaSprite->getBoundingBox();
-        const bw::Rect square(box.getMinX() + 30 * s.scaleX, box.getMinY() + 35 * s.scaleY, 20 * s.scaleX,
-                              20 * s.scaleY);
+        const bw::Rect square(box.getMinX() + kSpreadCorner.x, box.getMinY() + kSpreadCorner.y, kSpreadSide,
+                              kSpreadSide);
         for (int i = 1; i <= kPieces; ++i) {
             if (s.fillings[i]->isVisible() || !square.intersectsRect(s.fillings[i]->getBoundingBox())) continue;
             spread(i);
@@ -175,16 +180,17 @@ private:
     static void afterSpread(Level5_2& st, int spreadPiece) {
         if (firstHidden(st.fillings) != 0) {
             after(&st, 0.1f, [&st] { st.TouchStatus(true); });
-            st.pointAtPoint(aboveOf(st, st.fillingPlate), 180);
+            st.pointAtPoint(aboveOf(st.fillingPlate), 180);
             return;
         }
-        (void)spreadPiece;
         CommonExitWithEffect(st.spatulaSprite, kLeft);
         CommonExitWithEffect(st.fillingPlate, kLeft);
         CommonEntryEffect(st.coverPlate, kLeft);
-        after(&st, 1.3f, [&st] {
+        // Only after the first piece is the offset scaled.
+        const float dy = spreadPiece == 1 ? 100 * st.scaleY : 100;
+        after(&st, 1.3f, [&st, dy] {
             st.TouchStatus(true);
-            st.pointAtPoint(aboveOf(st, st.coverPlate), 180);
+            st.pointAtPoint(aboveOf(st.coverPlate, dy), 180);
         });
     }
 
@@ -209,9 +215,9 @@ private:
         const int next = firstHidden(st.doughCovers);
         after(&st, 0.1f, [&st, next] {
             if (next == 0) {
-                st.pointAtPoint(aboveOf(st, st.doughCovers[2], -200), 180);
+                st.pointAtPoint(aboveOf(st.doughCovers[2], -200), 180);
             } else {
-                st.pointAtPoint(aboveOf(st, st.coverPlate), 180);
+                st.pointAtPoint(aboveOf(st.coverPlate), 180);
             }
             st.TouchStatus(true);
         });
@@ -237,7 +243,7 @@ private:
             if (firstHidden(s.foldedPuffs) == 0) s.StepEnd(&s, s.at(kMiddle));
             for (int n = 1; n <= kPieces; ++n) {
                 if (s.doughCovers[n]->isVisible()) {
-                    s.pointAtPoint(aboveOf(s, s.doughCovers[n], -200), 180);
+                    s.pointAtPoint(aboveOf(s.doughCovers[n], -200), 180);
                     break;
                 }
             }
@@ -293,8 +299,13 @@ void Level5_2::addSprites() {
     doughRight = pieceSprite("EP_screen3_dough_right.png", S(387, 473));
     for (bw::Sprite* third : {doughLeft, doughCenter, doughRight}) third->setLocalZOrder(2);
 
-    cutLine = pieceSprite("EP_screen3_dough_cut_line.png", S(700, 517));
+    // The cut line draws above the knife (same z-order, added after it).
+    cutLine = bw::Sprite::create("EP_screen3_dough_cut_line.png");
+    cutLine->setPosition(S(700, 517));
+    cutLine->setScale(scaleMin);
+    cutLine->setVisible(false);
     addKnife();
+    addChild(cutLine, 10);
     std::get<StirDef>(queue()->item(1).use).nextTool = knifeSprite;
     for (int i = 1; i <= kPieces; ++i) fillings[i] = pieceSprite("EP_screen3_right_1.png", at(kPieceAt[i - 1]));
 
@@ -335,6 +346,9 @@ void Level5_2::addRoll() {
     // the dough, and leaves for the knife after 100 strokes.
     QueueDef queueDef = defaultQueueDef();
     queueDef.parkSide = kRight;
+    // A release: input off and the pointer back over the pin 0.6 s later.
+    queueDef.releaseInputPause = kReleaseInput;
+    queueDef.releaseHintDelay = kReleaseInput;
     IngredientQueue& queue = addQueue(queueDef);
     StirDef roll = defaultStirDef();
     roll.kind = StirDef::Kind::kDoughRoll;
@@ -361,6 +375,7 @@ void Level5_2::addRoll() {
     pin.raiseWhileHeld = false;
     pin.dragTarget = atS(391, 498);
     pin.dragTargetRotation = 180;
+    pin.pointAfterRelease = kPointPin;
     pin.use = roll;
     queue.addItem(pin);
     rollerSprite = items[1];
@@ -410,7 +425,7 @@ void Level5_2::addKnife() {
             CommonEntryEffect(fillingPlate, kLeft);
             CommonEntryEffect(spatulaSprite, kLeft);
         });
-        after(this, 2.3f, [this] { pointAtPoint(fillingPlate->getPosition() + bw::Vec2(0, 100 * scaleY), 180); });
+        after(this, 2.3f, [this] { pointAtPoint(fillingPlate->getPosition() + bw::Vec2(0, 100), 180); });
         after(this, 2.6f, [this] { TouchStatus(true); });
     };
     knife.cuts = {first, second};

@@ -42,6 +42,8 @@ public:
     bw::Sprite* spatulaSprite = nullptr;
     bw::Sprite* spatulaContent = nullptr;
     bw::Sprite* foldedPuffs[kPieces + 1] = {};
+    // Move events counted by the dough roll (the queue's stir count).
+    int& rollCount = stirCount;
 
     // The first of the pieces whose sprite in the array is hidden (0: none).
     static int firstHidden(bw::Sprite* const (&sprites)[kPieces + 1]);

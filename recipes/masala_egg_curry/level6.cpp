@@ -74,6 +74,7 @@ void Level6::addSprites() {
     QueueDef queueDef = defaultQueueDef();
     queueDef.oneTakePerTouch = true;
     queueDef.homeBeforeGrabJump = true;
+    queueDef.grabHidesPointer = true;
     addQueue(queueDef);
     addBase();
     addEggsAndLid();

@@ -186,6 +186,7 @@ void IngredientQueue::grab(int index) {
     if (def.toFingerAtGrab) sprite->setPosition(step.touchPoint);
     if (!def_.homeBeforeGrabJump) step.itemHome = sprite->getPosition();
     if (def.raiseWhileHeld) sprite->setLocalZOrder(def.heldZOrder);
+    if (def_.grabHidesPointer) step.hintHands[1]->setVisible(false);
     step.isDragging = true;
     holding_ = true;
     if (!def.heldImage.empty()) sprite->setTexture(def.heldImage);
@@ -239,7 +240,13 @@ void IngredientQueue::touchEnded() {
     }
     if (def_.releaseHidesHint) step.hintHands[1]->setVisible(false);
     const int index = step.itemIndex;
-    if (index < 1 || index > count() || isStirTool(index)) return;
+    if (index < 1 || index > count()) return;
+    if (const std::optional<DesignPoint>& point = item(index).pointAfterRelease) {
+        const bw::Vec2 at = step.at(*point);
+        after(&step, def_.releaseHintDelay, [this, at] { step.pointAtPoint(at, 180); });
+        return;
+    }
+    if (isStirTool(index)) return;
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
     after(&step, def_.releaseHintDelay, [this, sprite] { step.pointAt(sprite); });
 }
@@ -250,7 +257,9 @@ void IngredientQueue::returnItem(bool stopSounds) {
     if (index < 1 || index > count()) return;
     bw::Sprite* sprite = takenSprite(index);
     if (item(index).raiseWhileHeld) sprite->setLocalZOrder(kReturnedZOrder);
-    if (!isStirTool(index)) {
+    // A stir tool stays where it was let go; the rolling pin goes back.
+    const StirDef* stir = std::get_if<StirDef>(&item(index).use);
+    if (!stir || stir->kind == StirDef::Kind::kDoughRoll) {
         sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),
                                                bw::DelayTime::create(def_.returnWait), nullptr));
     }

@@ -104,6 +104,9 @@ struct ItemDef {
     DesignPoint dragTarget = atS(240.236633f, 572.89978f);
     int dragTargetRotation = 210;
     bool pointWhileHeld = true;
+    // The pointer hint after a release (rotation 180) stands here instead
+    // of over the item, a stir tool's too; empty: over the item.
+    std::optional<DesignPoint> pointAfterRelease;
     // Run at the end of the grab with the item's index (a tool that acts
     // when touched, without a drag).
     std::function<void(int)> onGrab;
@@ -154,6 +157,8 @@ struct QueueDef {
     // itemHome is the item's place before the grab's jump under the finger
     // (a release sends it back to its dock), not the place it jumped to.
     bool homeBeforeGrabJump = false;
+    // A grab hides the pointer hint, also where it shows no drag target.
+    bool grabHidesPointer = false;
     // All items share one sprite, re-skinned before each entry.
     bool oneSprite = false;
 };

@@ -8,7 +8,8 @@
 //
 // A stir is an item's `use` in its ItemDef: the grab starts the loop
 // (DelaySound(4), id in stirSoundId), every move event runs a stroke, a
-// release stops the loop and leaves the tool where it is. The defaults are
+// release stops the loop and leaves the tool where it is (the rolling pin
+// jumps back to where it was taken). The defaults are
 // the baked egg's first stir (minus its thresholds, which a step gives).
 #include <functional>
 #include <string>

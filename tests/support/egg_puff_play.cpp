@@ -69,8 +69,8 @@ AreaFinder spreadOverNextPiece() {
         const bw::Vec2 target = step->fillings[piece]->getPosition();
         const bw::Size size = step->spatulaSprite->getContentSize() * step->spatulaSprite->getScale();
         const bw::Vec2 anchor = step->spatulaSprite->getAnchorPoint();
-        const bw::Vec2 finger(target.x + anchor.x * size.width - 40 * s.scaleX,
-                              target.y + anchor.y * size.height - 45 * s.scaleY);
+        // The square's centre, (40, 45) unscaled from the box's corner.
+        const bw::Vec2 finger(target.x + anchor.x * size.width - 40, target.y + anchor.y * size.height - 45);
         return bw::Rect(finger.x - 2, finger.y - 2, 4, 4);
     };
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@
 
 namespace {
 
+struct Screen {
+    float width;
+    float height;
+};
+
 class Level5_2Test : public GameTest {
 public:
-    Level5_2* open() {
-        cook::launchScreen(768, 1024);
+    Level5_2* open(Screen screen = {768, 1024}) {
+        cook::launchScreen(screen.width, screen.height);
         javaCalls();
         step = followRoute<Level5_2>(&ScreenManager::onKiv_level5_2);
         return step;
@@ -29,9 +35,24 @@ public:
         const std::vector<cook::Gesture> all = cook::eggPuffStep3().gestures;
         return std::vector<cook::Gesture>(all.begin() + long(from), all.begin() + long(std::min(to, all.size())));
     }
+    // The pointer hint stands (bobbing by up to 10) at the point.
+    ::testing::AssertionResult pointerAt(const bw::Vec2& p) const {
+        bw::Sprite* hand = step->hintHands[1];
+        const bw::Vec2 at = hand->getPosition();
+        if (hand->isVisible() && std::abs(at.x - p.x) < 0.01f && std::abs(at.y - p.y) <= 10.01f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pointer " << (hand->isVisible() ? "at " : "hidden at ") << at.x
+                                             << "," << at.y << ", not at " << p.x << "," << p.y;
+    }
+    bool waitForPointer() {
+        return cook.waitUntil([&] { return step->takesTouches() && step->hintHands[1]->isVisible(); }, "pointer");
+    }
     Level5_2* step = nullptr;
     cook::ScriptedCook cook;
 };
+
+// The same on both screen shapes.
+class Level5_2ScreenTest : public Level5_2Test, public ::testing::WithParamInterface<Screen> {};
 
 TEST_F(Level5_2Test, TheDoughIsRolledCutFilledCoveredAndFolded) {
     ASSERT_NE(open(), nullptr);
@@ -42,7 +63,7 @@ TEST_F(Level5_2Test, TheDoughIsRolledCutFilledCoveredAndFolded) {
     EXPECT_EQ(std::count(played.begin(), played.end(), "knife_cut.mp3"), 2);
     EXPECT_GE(std::count(played.begin(), played.end(), "roll_dough.mp3"), 1);
     EXPECT_EQ(javaCalls(), (std::vector<std::string>{"hideAd()", "loadAdmob()"}));
-    EXPECT_EQ(step->stirCount, 100);
+    EXPECT_EQ(step->rollCount, 100);
     EXPECT_FALSE(step->doughSprite->isVisible());
     EXPECT_EQ(step->knifeSprite->getTag(), 20);
     EXPECT_FLOAT_EQ(step->fillingContent->getScale(), 0.4f);
@@ -68,6 +89,42 @@ TEST_F(Level5_2Test, ThePinIsTakenOnlyAtRest) {
     EXPECT_FALSE(step->isDragging);
     cook.up(at);
     EXPECT_TRUE(cook.play(cook::eggPuffStep3().gestures)) << cook.failure();
+}
+
+// A pin let go before the roll is over jumps back with its count kept;
+// input stays off until 0.6 s after the release, when the pointer comes
+// back above the pin.
+TEST_P(Level5_2ScreenTest, APinLetGoComesBackWithThePointerAfterAPause) {
+    ASSERT_NE(open(GetParam()), nullptr);
+    ASSERT_TRUE(waitForPointer());
+    ASSERT_TRUE(cook.waitUntil([&] { return step->rollerSprite->getNumberOfRunningActions() == 0; }, "pin"));
+    const bw::Vec2 home = step->rollerSprite->getPosition();
+    const bw::Vec2 dough = step->S(457, 570);
+    cook.down(home);
+    ASSERT_TRUE(step->isDragging);
+    for (int i = 0; i < 10; ++i) cook.move(dough + bw::Vec2(i % 2 == 0 ? 20.0f : -20.0f, 0));
+    const int rolled = step->rollCount;
+    ASSERT_GT(rolled, 0);
+    cook.up(dough);
+    EXPECT_FALSE(step->takesTouches());
+    cook.tick(0.5f);
+    EXPECT_FALSE(step->takesTouches());
+    EXPECT_FALSE(step->hintHands[1]->isVisible());
+    cook.tick(0.1f);
+    EXPECT_TRUE(step->takesTouches());
+    EXPECT_TRUE(pointerAt(step->S(373, 933)));
+    cook.tick(0.2f);
+    EXPECT_EQ(step->rollerSprite->getPosition(), home);
+    EXPECT_EQ(step->rollCount, rolled);
+    EXPECT_TRUE(cook.play(cook::eggPuffStep3().gestures)) << cook.failure();
+    EXPECT_EQ(step->rollCount, 100);
+}
+
+// The cut line, at the knife's z-order, is drawn above it.
+TEST_F(Level5_2Test, TheCutLineIsDrawnAboveTheKnife) {
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(step->cutLine->getLocalZOrder(), step->knifeSprite->getLocalZOrder());
+    EXPECT_GT(step->cutLine->getOrderOfArrival(), step->knifeSprite->getOrderOfArrival());
 }
 
 // A cover taken back from a slot that is already empty is refused; a cover
@@ -110,6 +167,33 @@ TEST_F(Level5_2Test, ACoverComesOnlyFromAFullSlot) {
     EXPECT_FALSE(step->plateCovers[empty]->isVisible());
     cook.tick(0.7f);
     EXPECT_TRUE(cook.play(gestures(7, 100))) << cook.failure();
+    EXPECT_TRUE(cook.waitForNext()) << cook.failure();
+}
+
+// A cover let go short is back on its slot when input comes back, 0.6 s
+// after the release; a cover taken at once is carried shown.
+TEST_F(Level5_2Test, ACoverTakenJustAfterAMissIsCarriedShown) {
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(cook.play(gestures(0, 6))) << cook.failure();
+    ASSERT_TRUE(waitForPointer());
+    ASSERT_TRUE(cook.waitUntil([&] { return step->coverPlate->getNumberOfRunningActions() == 0; }, "cover plate"));
+    auto slot = [&](int i) { return step->coverPlate->convertToWorldSpace(step->plateCovers[i]->getPosition()); };
+    cook.down(slot(1));
+    ASSERT_EQ(step->coverIndex, 1);
+    cook.move(step->S(740, 1000));
+    cook.up(step->S(740, 1000));
+    ASSERT_TRUE(cook.waitUntil([&] { return step->takesTouches(); }, "input back"));
+    EXPECT_TRUE(step->plateCovers[1]->isVisible());
+    EXPECT_FALSE(step->dragCover->isVisible());
+    cook.down(slot(1));
+    ASSERT_TRUE(step->isDragging);
+    cook.move(slot(1) + bw::Vec2(0, 30));
+    cook.tick(0.3f);
+    EXPECT_TRUE(step->dragCover->isVisible());
+    EXPECT_FALSE(step->plateCovers[step->coverIndex]->isVisible());
+    cook.up(slot(1) + bw::Vec2(0, 30));
+    cook.tick(1.0f);
+    EXPECT_TRUE(cook.play(gestures(6, 100))) << cook.failure();
     EXPECT_TRUE(cook.waitForNext()) << cook.failure();
 }
 
@@ -158,5 +242,44 @@ TEST_F(Level5_2Test, AKnifeLetGoShortGoesHomeAndTheLineStays) {
     EXPECT_TRUE(cook.play(gestures(1, 100))) << cook.failure();
     EXPECT_TRUE(cook.waitForNext()) << cook.failure();
 }
+
+// The pointer's offsets from a sprite are unscaled (but for the cover plate
+// after the first piece's spread), and so is the spread square at the
+// spatula's lower left.
+TEST_P(Level5_2ScreenTest, ThePointerOffsetsAndTheSpreadSquareAreUnscaled) {
+    ASSERT_NE(open(GetParam()), nullptr);
+    ASSERT_TRUE(cook.play(gestures(0, 3))) << cook.failure();  // roll, cuts
+    ASSERT_TRUE(waitForPointer());
+    EXPECT_TRUE(pointerAt(step->fillingPlate->getPosition() + bw::Vec2(0, 100)));
+    ASSERT_TRUE(cook.waitUntil([&] { return step->spatulaSprite->getNumberOfRunningActions() == 0; }, "spatula"));
+    cook.down(step->spatulaSprite->getPosition());
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_TRUE(pointerAt(step->fillings[1]->getPosition() + bw::Vec2(0, 100)));
+    // The square's lower edge half a unit below the first piece's top.
+    const bw::Rect piece = step->fillings[1]->getBoundingBox();
+    const bw::Size size = step->spatulaSprite->getContentSize() * step->spatulaSprite->getScale();
+    const bw::Vec2 anchor = step->spatulaSprite->getAnchorPoint();
+    const bw::Vec2 corner(piece.getMidX() - 40, piece.getMaxY() - 35.5f);
+    cook.move(corner + bw::Vec2(anchor.x * size.width, anchor.y * size.height));
+    EXPECT_FALSE(step->isDragging);  // spread
+    cook.up(step->touchPoint);
+    ASSERT_TRUE(waitForPointer());
+    EXPECT_TRUE(step->fillings[1]->isVisible());
+    EXPECT_TRUE(pointerAt(step->fillingPlate->getPosition() + bw::Vec2(0, 100)));
+    ASSERT_TRUE(cook.play(gestures(4, 6))) << cook.failure();  // pieces 2, 3
+    ASSERT_TRUE(waitForPointer());
+    EXPECT_TRUE(pointerAt(step->coverPlate->getPosition() + bw::Vec2(0, 100)));
+    ASSERT_TRUE(cook.play(gestures(6, 9))) << cook.failure();  // covers
+    ASSERT_TRUE(waitForPointer());
+    EXPECT_TRUE(pointerAt(step->doughCovers[2]->getPosition() + bw::Vec2(0, -200)));
+    EXPECT_TRUE(cook.play(gestures(9, 100))) << cook.failure();
+    EXPECT_TRUE(cook.waitForNext()) << cook.failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level5_2ScreenTest, ::testing::Values(Screen{768, 1024}, Screen{720, 1280}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 }  // namespace

@@ -72,16 +72,79 @@ TEST_F(Level5Test, TheFillingIsCookedToTheNextButton) {
     EXPECT_EQ(textureFileOf(step->items[10]), "BE1_water.png");
 }
 
-// The fry loop starts after the oil pour's sounds are stopped, so it is heard.
-TEST_F(Level5Test, TheOilPoursFryLoopIsHeard) {
+// The fry loop starts just before the stop of all effects that ends the
+// oil pour, which cuts it at once.
+TEST_F(Level5Test, TheOilPoursFryLoopIsCutAtOnce) {
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(playUpTo(2)) << cook.failure();  // knob, oil
     cook.tick(2.6f);  // the tilt and the oil's growth
-    bool looping = false;
+    using Kind = bw::AudioEngine::CallKind;
+    const auto& history = bw::AudioEngine::getInstance()->history();
+    const auto loop = std::find_if(history.begin(), history.end(), [](const bw::AudioEngine::Call& call) {
+        return call.kind == Kind::kPlayEffect && call.file == "fry_donut.mp3" && call.loop;
+    });
+    ASSERT_NE(loop, history.end());
+    ASSERT_NE(loop + 1, history.end());
+    EXPECT_EQ((loop + 1)->kind, Kind::kStopAllEffects);
     for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects())
-        looping = looping || (effect.file == "fry_donut.mp3" && effect.loop);
-    EXPECT_TRUE(looping);
+        EXPECT_FALSE(effect.file == "fry_donut.mp3" && effect.loop);
 }
+
+// An item that misses the pan goes back to the dock it stood on, however
+// far from its centre the finger took it, and stops no sound (a voice
+// that is playing goes on).
+TEST_F(Level5Test, AMissedItemGoesBackToItsDockAndStopsNoSound) {
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(playUpTo(1)) << cook.failure();  // knob
+    bw::Sprite* bottle = step->items[1];
+    ASSERT_TRUE(cook.waitUntil([&] { return step->takesTouches() && step->hintHands[1]->isVisible() &&
+                                            bottle->getNumberOfRunningActions() == 0; },
+                               "oil bottle"));
+    const bw::Vec2 dock = bottle->getPosition();
+    bw::AudioEngine::getInstance()->clearHistory();
+    for (int miss = 1; miss <= 2; ++miss) {
+        const bw::Rect box = bottle->getBoundingBox();
+        const bw::Vec2 at(box.getMinX() + box.size.width / 4, box.getMinY() + box.size.height / 4);
+        cook.down(at);
+        ASSERT_TRUE(step->isDragging) << miss;
+        EXPECT_EQ(step->itemHome, dock) << miss;
+        cook.move(at + bw::Vec2(40, 60));
+        cook.up(at + bw::Vec2(40, 60));
+        cook.tick(0.8f);
+        EXPECT_EQ(bottle->getPosition(), dock) << miss;
+    }
+    using Kind = bw::AudioEngine::CallKind;
+    for (const auto& call : bw::AudioEngine::getInstance()->history())
+        EXPECT_NE(call.kind, Kind::kStopAllEffects);
+    ASSERT_TRUE(cook.play(cook::eggPuffStep1().gestures[1])) << cook.failure();
+}
+
+// A grab hides the pointer over the dock, also for the items that show no
+// drag target while they are held.
+class Level5GrabTest : public Level5Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Level5GrabTest, AGrabHidesThePointer) {
+    const int k = GetParam();
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(playUpTo(static_cast<std::size_t>(k))) << cook.failure();
+    bw::Sprite* item = step->items[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(cook.waitUntil([&] { return step->takesTouches() && step->hintHands[1]->isVisible() &&
+                                            item->getNumberOfRunningActions() == 0; },
+                               "item pointed at"));
+    const bw::Vec2 at = item->getPosition();
+    cook.down(at);
+    ASSERT_TRUE(step->isDragging);
+    EXPECT_FALSE(step->hintHands[1]->isVisible());
+    cook.move(at + bw::Vec2(40, 60));
+    cook.tick(0.5f);
+    EXPECT_FALSE(step->hintHands[1]->isVisible());
+    cook.up(at + bw::Vec2(40, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, Level5GrabTest, ::testing::Values(10, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 10 ? std::string("WaterJug") : std::string("CorianderLeaves");
+                         });
 
 // The coriander leaves pour with input on; the knob is offered 1.2 s after.
 TEST_F(Level5Test, TheCorianderLeavesKeepInputOnAndFreeTheKnob) {

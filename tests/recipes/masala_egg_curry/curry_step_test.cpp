@@ -1,6 +1,7 @@
 // The curry step's own behaviour beyond what the cook shows: the eggs heard
 // one by one, the spoon tap's timeline, the second spatula's stir loop, and
-// a bowl let go outside the pan jumping back to its dock.
+// the lid carried without the pointer and, let go outside the pan, jumping
+// back to its dock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,9 +144,11 @@ TEST_F(CurryStepTest, ABowlLetGoOutsideThePanJumpsBackToItsDock) {
     bw::Sprite* lid = item(12);
     const bw::Vec2 dock = lid->getPosition();
     const bw::Vec2 at = centreOf(lid) + bw::Vec2(20, 20);
+    ASSERT_TRUE(s.hintHands[1]->isVisible());
     cook_.down(at);
     ASSERT_TRUE(s.isDragging);
     EXPECT_EQ(s.itemHome, dock);  // taken before it jumped under the finger
+    EXPECT_FALSE(s.hintHands[1]->isVisible());  // the grab hides the pointer
     cook_.move(at + bw::Vec2(0, 60));
     cook_.up(at + bw::Vec2(0, 60));
     cook_.tick(0.8f);
