@@ -130,6 +130,7 @@ void Level3_2::addPan() {
 void Level3_2::addFirstAdditions() {
     QueueDef queueDef = defaultQueueDef();
     queueDef.releaseStopsSounds = false;  // a release stops only the stir loop
+    queueDef.returnRestoresImage = false;
     IngredientQueue& queue = addQueue(queueDef);
 
     OilPourDef pour = defaultOilPourDef();

@@ -75,6 +75,8 @@ void Level6::addSprites() {
     queueDef.oneTakePerTouch = true;
     queueDef.homeBeforeGrabJump = true;
     queueDef.grabHidesPointer = true;
+    // A spatula let go keeps its stirring image, a shaker its held one.
+    queueDef.returnRestoresImage = false;
     addQueue(queueDef);
     addBase();
     addEggsAndLid();

@@ -263,7 +263,7 @@ void IngredientQueue::returnItem(bool stopSounds) {
         sprite->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, step.itemHome, 150, 1),
                                                bw::DelayTime::create(def_.returnWait), nullptr));
     }
-    if (!item(index).restImage.empty()) sprite->setTexture(item(index).restImage);
+    if (def_.returnRestoresImage && !item(index).restImage.empty()) sprite->setTexture(item(index).restImage);
 }
 
 void IngredientQueue::praise(PraiseAt where, bw::Node* node) {

@@ -151,6 +151,10 @@ struct QueueDef {
     // A release hides the pointer hint until it comes back over the item;
     // false: it stays where it stood until then.
     bool releaseHidesHint = true;
+    // The return gives the item its rest image back; false: it keeps the
+    // one it has (a spatula let go mid-stir its stirring image, a shaker
+    // its held one).
+    bool returnRestoresImage = true;
     // A touch takes at most one thing: no item when it took the knob, and
     // no second item after the first.
     bool oneTakePerTouch = false;

@@ -152,8 +152,10 @@ const std::vector<Misplay>& misplays() {
              EXPECT_LT(strokes, 183);
              EXPECT_FALSE(stirLoopSounding());
              const bw::Vec2 left = s.items[Level3_2::kFirstStir]->getPosition();
+             EXPECT_EQ(s.items[Level3_2::kFirstStir]->getFileName(), "Level_1spatula11.png");
              cook.tick(1.0f);
              EXPECT_EQ(s.items[Level3_2::kFirstStir]->getPosition(), left);
+             EXPECT_EQ(s.items[Level3_2::kFirstStir]->getFileName(), "Level_1spatula11.png");
              EXPECT_FALSE(s.hintHands[1]->isVisible());
              EXPECT_EQ(s.stirCount, strokes);
          }},

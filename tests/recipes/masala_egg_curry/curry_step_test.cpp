@@ -160,4 +160,48 @@ TEST_F(CurryStepTest, ABowlLetGoOutsideThePanJumpsBackToItsDock) {
     EXPECT_TRUE(cook_.waitForNext()) << cook_.failure();
 }
 
+// An item let go away from the pan keeps the image its grab or its stir
+// gave it.
+struct LetGoCase {
+    const char* name;
+    int item;
+    bool rubbed;  // moved over the stir rectangle before the release
+    const char* image;
+};
+
+const LetGoCase kLetGoCases[] = {
+    {"TheTurmericShakerKeepsItsHeldImage", 4, false, "turmeric_powder_2.png"},
+    {"TheSpatulaKeepsItsStirringImage", 10, true, "Level_1spatula11.png"},
+};
+
+class CurryLetGoTest : public CurryStepTest, public ::testing::WithParamInterface<LetGoCase> {};
+
+TEST_P(CurryLetGoTest, AnItemLetGoKeepsItsImageAndTheStepGoesOn) {
+    const LetGoCase& c = GetParam();
+    ASSERT_TRUE(playUpTo(static_cast<std::size_t>(c.item))) << cook_.failure();
+    ASSERT_TRUE(cook_.waitUntil([&] { return inputOn() && item(c.item)->getNumberOfRunningActions() == 0; },
+                                "the item at rest"))
+        << cook_.failure();
+    Level6& s = step();
+    const bw::Vec2 at = centreOf(item(c.item));
+    cook_.down(at);
+    ASSERT_TRUE(s.isDragging);
+    const bw::Vec2 to = c.rubbed ? s.S(380, 480) : at + bw::Vec2(0, 60);
+    cook_.move(to);
+    if (c.rubbed) {
+        EXPECT_EQ(s.stirCount, 1);
+    }
+    cook_.up(to);
+    EXPECT_FALSE(s.isDragging);
+    EXPECT_EQ(textureFileOf(item(c.item)), c.image);
+    cook_.tick(1.0f);
+    EXPECT_EQ(textureFileOf(item(c.item)), c.image);
+    const std::vector<cook::Gesture> all = cook::curryStep().gestures;
+    ASSERT_TRUE(cook_.play(std::vector<cook::Gesture>(all.begin() + c.item, all.end()))) << cook_.failure();
+    EXPECT_TRUE(cook_.waitForNext()) << cook_.failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, CurryLetGoTest, ::testing::ValuesIn(kLetGoCases),
+                         [](const ::testing::TestParamInfo<LetGoCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
