@@ -19,8 +19,8 @@ constexpr int kSide = 2;  // items come in from and leave to the right
 const DesignPoint kDock = atS(602, 720);
 const DesignRect kSmallZone = rectS(377, 413, 50, 50);
 const DesignPoint kOverBowl = atS(376, 435);
-// The stir tool's place when it has come in.
-const DesignPoint kToolPlace = atS(485, 610);
+// The stir tool's place when it has come in (a plain scene point).
+const DesignPoint kToolPlace = atRaw(485, 610);
 constexpr float kToolGlideSeconds = 1.1f;
 
 // From a tipped bowl's or a shaker's return: out at 0.7 s, the next in at
@@ -254,11 +254,8 @@ void Level4::addStir() {
     stir.stirringImage = "stir1.png";
     stir.follow = StirDef::Follow::kClamped;
     stir.box = {atS(362, 497), atS(558, 732)};
-    stir.marginLeft = 10 * scaleX;
-    stir.marginRight = 20 * scaleX;
-    stir.marginBottom = 10 * scaleY;
-    stir.marginTop = 10 * scaleY;
-    stir.fingerOffset = {30 * scaleX, 80 * scaleY};
+    // Pulled back inside by the stir's own margins, unscaled.
+    stir.fingerOffset = {30, 80};
     stir.turningLayers.assign(bowlLayers, bowlLayers + kLayers);
     stir.turnOnStrokesOnly = true;
     bw::Sprite* mixture = bowlLayers[kLayers - 1];

@@ -41,7 +41,8 @@ const TipRow kSpringOnionRow = {"HC2_bowl_spring_onion.png", "ImgcapcicumPaerica
 struct SauceRow {
     const char* content;
     const char* load;
-    const char* frames[2];
+    const char* stream;     // the stream's image at set-up
+    const char* frames[2];  // then its frames, in this order
     DesignPoint bowlAt;
     DesignPoint spoonAt;
     DesignPoint streamAt;
@@ -49,13 +50,13 @@ struct SauceRow {
     DesignPoint dropPointer;
 };
 const SauceRow kSauceRows[] = {
-    {"HC2_bowl_chilli_sauce.png", "HC2_spoon_chilli_sauce.png", {"chili_1.png", "chili_2.png"},
+    {"HC2_bowl_chilli_sauce.png", "HC2_spoon_chilli_sauce.png", "chili_1.png", {"chili_2.png", "chili_1.png"},
      atT(586.666504f, 716.663208f), atT(711, 869), atT(202, 522), atT(376, 774), atS(175, 538)},
-    {"HC2_bowl_honey.png", "HC2_spoon_honey.png", {"honey_1.png", "honey_2.png"}, kDock, atS(711, 869),
+    {"HC2_bowl_honey.png", "HC2_spoon_honey.png", "honey_1.png", {"honey_2.png", "honey_1.png"}, kDock, atS(711, 869),
      atT(301, 547), atT(473, 804), atS(285, 568)},
-    {"HC2_bowl_lemon_juice.png", "HC2_spoon_lemon_juice.png", {"lemon_1.png", "lemon_2.png"}, kDock, atS(711, 869),
+    {"HC2_bowl_lemon_juice.png", "HC2_spoon_lemon_juice.png", "lemon_1.png", {"lemon_1.png", "lemon_2.png"}, kDock, atS(711, 869),
      atT(257, 410), atT(427, 662), atS(285, 568)},
-    {"HC2_bowl_soya_sauce.png", "HC2_spoon_soya_sauce.png", {"soya_1.png", "soya_2.png"}, kDock, atS(711, 869),
+    {"HC2_bowl_soya_sauce.png", "HC2_spoon_soya_sauce.png", "soya_1.png", {"soya_1.png", "soya_2.png"}, kDock, atS(711, 869),
      atT(250, 503), atT(426, 761), atS(239, 497)},
 };
 
@@ -183,7 +184,7 @@ void Level3_2::addSauces() {
         CommonExitEffect(spoon, kTop);
         spoons[n] = spoon;
         saucePourAnims[n] = addPourAnim({row.frames[0], row.frames[1]}, row.streamAt, 1);
-        saucePourAnims[n]->setTexture(row.frames[0]);
+        saucePourAnims[n]->setTexture(row.stream);
 
         SauceSpoonRow spoonRow;
         spoonRow.item = index;

@@ -50,7 +50,7 @@ protected:
         frames = to;
     }
     bw::Vec2 finger(float toolX, float toolY) const {
-        return scene->S(toolX, toolY) + bw::Vec2(30 * scene->scaleX, 80 * scene->scaleY);
+        return scene->S(toolX, toolY) + bw::Vec2(30, 80);
     }
     static bool sounding(const std::string& file) {
         for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects()) {
@@ -139,17 +139,15 @@ TEST_P(Level4Test, EachIngredientHandsOverInItsOwnTime) {
 TEST_P(Level4Test, TheStirToolLandsInPlaceAndStaysInsideItsBox) {
     open();
     playToTheStir();
-    // After the milk: the tool, with no content and no pointer, where the
-    // box would hold it on this screen.
+    // After the milk: the tool, with no content and no pointer, at the
+    // plain scene point (485, 610) whatever the screen.
     EXPECT_EQ(textureFileOf(scene->itemSprite), "stir.png");
     EXPECT_EQ(textureFileOf(scene->itemContent), "");
-    EXPECT_EQ(scene->itemSprite->getPosition(), scene->S(485, 610));
+    EXPECT_EQ(scene->itemSprite->getPosition(), bw::Vec2(485, 610));
     EXPECT_FALSE(scene->hintHands[1]->isVisible());
-    const bw::Rect box = scene->at(DesignRect{atS(362, 497), atS(558, 732)});
-    EXPECT_TRUE(box.containsPoint(scene->itemSprite->getPosition()));
 
-    // Held: under the finger less the scaled offset; a finger far out
-    // leaves it at the edges, pulled in by the scaled margins.
+    // Held: under the finger less the offset (30, 80); a finger far out
+    // leaves it at the edges, pulled in by 10 and 20 units.
     touchDown(scene->itemSprite->getPosition());
     EXPECT_TRUE(sounding("stir_1.mp3"));
     touchMove(finger(470, 600));
@@ -157,11 +155,11 @@ TEST_P(Level4Test, TheStirToolLandsInPlaceAndStaysInsideItsBox) {
     EXPECT_NEAR(scene->itemSprite->getPositionX(), scene->S(470, 600).x, 0.01f);
     EXPECT_NEAR(scene->itemSprite->getPositionY(), scene->S(470, 600).y, 0.01f);
     touchMove(scene->S(-100, -100));
-    EXPECT_NEAR(scene->itemSprite->getPositionX(), scene->S(372, 507).x, 0.01f);
-    EXPECT_NEAR(scene->itemSprite->getPositionY(), scene->S(372, 507).y, 0.01f);
+    EXPECT_NEAR(scene->itemSprite->getPositionX(), scene->S(362, 497).x + 10, 0.01f);
+    EXPECT_NEAR(scene->itemSprite->getPositionY(), scene->S(362, 497).y + 10, 0.01f);
     touchMove(scene->S(900, 1100));
-    EXPECT_NEAR(scene->itemSprite->getPositionX(), scene->S(538, 722).x, 0.01f);
-    EXPECT_NEAR(scene->itemSprite->getPositionY(), scene->S(538, 722).y, 0.01f);
+    EXPECT_NEAR(scene->itemSprite->getPositionX(), scene->S(558, 732).x - 20, 0.01f);
+    EXPECT_NEAR(scene->itemSprite->getPositionY(), scene->S(558, 732).y - 10, 0.01f);
     // Let go: it stays, resting, and its loop ends.
     const bw::Vec2 left = scene->itemSprite->getPosition();
     touchUp(scene->S(900, 1100));

@@ -120,4 +120,27 @@ std::string stepName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, HoneyChilliLayoutTest, ::testing::Values(0, 1, 2), stepName);
 
+// The sauce streams loop their two frames, 0.2 s each, from the set-up on:
+// the chilli's and the honey's start on their second image.
+class SauceStreamTest : public GameTest {};
+
+TEST_F(SauceStreamTest, EachStreamRunsItsFramesInItsOrder) {
+    struct Stream {
+        int sauce;
+        const char* first;
+        const char* second;
+    };
+    const Stream streams[] = {{1, "chili_2.png", "chili_1.png"},
+                              {2, "honey_2.png", "honey_1.png"},
+                              {3, "lemon_1.png", "lemon_2.png"},
+                              {4, "soya_1.png", "soya_2.png"}};
+    cook::launchScreen(768, 1024);
+    Level3_2* step = openScene<Level3_2>();
+    ASSERT_NE(step, nullptr);
+    tick(0.1f);
+    for (const Stream& s : streams) EXPECT_EQ(step->saucePourAnims[s.sauce]->getFileName(), s.first) << s.sauce;
+    tick(0.2f);
+    for (const Stream& s : streams) EXPECT_EQ(step->saucePourAnims[s.sauce]->getFileName(), s.second) << s.sauce;
+}
+
 }  // namespace
