@@ -9,6 +9,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A --size value of the two sides.
+std::string side(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
 class HostOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +61,11 @@ TEST_F(HostOptionsTest, GoodArguments) {
     const Case cases[] = {
         {{"--size", "720x1280"}, 720, 1280, false, 0, "", "", ""},
         {{"--size=1024x768"}, 1024, 768, false, 0, "", "", ""},
+        // Each side exactly at its bounds.
+        {{"--size", side(HostOptions::kMinSide, HostOptions::kMaxSide)}, HostOptions::kMinSide, HostOptions::kMaxSide,
+         false, 0, "", "", ""},
+        {{"--size", side(HostOptions::kMaxSide, HostOptions::kMinSide)}, HostOptions::kMaxSide, HostOptions::kMinSide,
+         false, 0, "", "", ""},
         {{"--headless"}, 768, 1024, true, HostOptions::kDefaultHeadlessSeconds, "", "", ""},
         {{"--headless", "--seconds", "2.5", "--screenshot", "@/shot.png"}, 768, 1024, true, 2.5, "", "@/shot.png", ""},
         {{"--seconds=3"}, 768, 1024, false, 3, "", "", ""},
@@ -117,6 +125,10 @@ TEST_F(HostOptionsTest, BadArgumentsGiveAClearMessage) {
         {{"--size", "abcxdef"}, "is not a size"},
         {{"--size", "99999x1024"}, "is not a size"},
         {{"--size", "32x32"}, "is not a size"},
+        {{"--size", side(HostOptions::kMinSide - 1, 1024)}, "is not a size"},
+        {{"--size", side(768, HostOptions::kMinSide - 1)}, "is not a size"},
+        {{"--size", side(HostOptions::kMaxSide + 1, 1024)}, "is not a size"},
+        {{"--size", side(768, HostOptions::kMaxSide + 1)}, "is not a size"},
         {{"--assets", "@/no-such-folder"}, "does not exist"},
         {{"--assets", "@/a_file"}, "the assets folder " + (root / "a_file").string() + " is a file, not a folder"},
         {{"--data", "@/a_file"}, "is a file, not a folder"},

@@ -73,7 +73,12 @@ TEST_P(Level4_2Test, ButterBreadAndLidThenTheKnobOffLiftsTheLid) {
     tick(0.55f);
     EXPECT_TRUE(scene->panBread->isVisible());
     EXPECT_FALSE(scene->breadItem->isVisible());
-    tick(2.7f);  // 3.25 s
+    // The plate's exit time is 0: it leaves with the bread's landing and is
+    // off to the right before the lid takes the dock.
+    EXPECT_GT(item(Level4_2::kBreadPlate)->getNumberOfRunningActions(), 0);
+    tick(1.1f);  // 1.65 s
+    EXPECT_GT(item(Level4_2::kBreadPlate)->getPositionX(), scene->visibleSize.width);
+    tick(1.6f);  // 3.25 s
     EXPECT_TRUE(scene->hintHands[1]->isVisible());
     EXPECT_FALSE(inputOn());
     tick(0.1f);

@@ -18,6 +18,15 @@ public:
 
     Level3_1* open() { return openBatter(); }
     Level3_1*& scene = batter;
+
+    // A touch on an item let go a moment ago, while it jumps home, takes
+    // nothing.
+    void touchAgainWhileItJumpsHome(bw::Sprite* item) {
+        ASSERT_GT(item->getNumberOfRunningActions(), 0);
+        touchDown(centreOf(item));
+        EXPECT_FALSE(scene->isDragging);
+        touchUp(centreOf(item));
+    }
 };
 
 enum class Stage { kDip, kLift };
@@ -84,7 +93,9 @@ const Misplay kMisplays[] = {
          EXPECT_TRUE(s->isDragging);
          t.touchMove(s->S(400, 850));
          t.touchUp(s->S(400, 850));
-         t.tick(0.8f);
+         t.tick(0.2f);
+         t.touchAgainWhileItJumpsHome(t.piece());
+         t.tick(0.6f);
          EXPECT_EQ(t.piece()->getPosition(), inBowl);
          EXPECT_TRUE(t.piece()->isVisible());
          EXPECT_TRUE(s->isDipped);
@@ -126,6 +137,17 @@ const Misplay kMisplays[] = {
          t.touchUp(t.liftFinger(1));
          t.tick(1.0f);
          EXPECT_EQ(s->liftCount, 0);
+     }},
+    {"TheSpatulaJumpingHomeCannotBeTaken", Stage::kLift,
+     [](Level3_1Test& t) {
+         Level3_1* s = t.scene;
+         t.touchDown(t.centreOf(t.spatula()));
+         t.touchMove(s->S(150, 700));
+         t.touchUp(s->S(150, 700));
+         t.tick(0.2f);
+         t.touchAgainWhileItJumpsHome(t.spatula());
+         t.tick(1.0f);
+         EXPECT_EQ(t.spatula()->getPosition(), s->S(89, 827));
      }},
     {"AnEmptySpatulaOverThePlateUnloadsNothing", Stage::kLift,
      [](Level3_1Test& t) {
