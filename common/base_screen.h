@@ -115,6 +115,9 @@ public:
     // leave the stage, and a leaving scene (still moving while it fades
     // out) starts none; 0 then. The frying loop likewise, its id in `fryoil`.
     unsigned int playOwnLoop(const std::string& file);
+    // The same for an effect played once (a beat of a repeat that runs for
+    // the life of the scene).
+    unsigned int playOwnOnce(const std::string& file);
     void fryOilLoop();
     // Praise burst at the point, then the Next button shown and enabled.
     void StepEnd(bw::Node* parent, const bw::Vec2& position);
@@ -197,8 +200,9 @@ protected:
     float menuDesignY_ = kMenuDesignY;
 
 private:
-    void keepOwnLoop(unsigned int id);
+    unsigned int playOwn(const std::string& file, bool loop);
+    void keepOwnSound(unsigned int id);
 
-    std::vector<unsigned int> ownLoops_;
+    std::vector<unsigned int> ownSounds_;
     bool leaving_ = false;
 };

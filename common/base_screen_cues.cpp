@@ -60,34 +60,38 @@ void BaseScreen::onFeedBackSound() {
 
 void BaseScreen::startStirLoop(const std::string& file) { stirSoundId = playOwnLoop(file); }
 
-unsigned int BaseScreen::playOwnLoop(const std::string& file) {
+unsigned int BaseScreen::playOwnLoop(const std::string& file) { return playOwn(file, true); }
+
+unsigned int BaseScreen::playOwnOnce(const std::string& file) { return playOwn(file, false); }
+
+unsigned int BaseScreen::playOwn(const std::string& file, bool loop) {
     if (leaving_) return 0;
-    const unsigned int id = playEffectLooping(file);
-    keepOwnLoop(id);
+    const unsigned int id = loop ? playEffectLooping(file) : playEffectOnce(file);
+    keepOwnSound(id);
     return id;
 }
 
 void BaseScreen::fryOilLoop() {
     if (leaving_) return;
     FryOilSFX();
-    keepOwnLoop(fryoil);
+    keepOwnSound(fryoil);
 }
 
-void BaseScreen::keepOwnLoop(unsigned int id) {
-    // Loops stopped meanwhile are forgotten, so the list stays short.
+void BaseScreen::keepOwnSound(unsigned int id) {
+    // Sounds stopped or run out meanwhile are forgotten, so the list stays short.
     auto* audio = bw::AudioEngine::getInstance();
-    ownLoops_.erase(std::remove_if(ownLoops_.begin(), ownLoops_.end(),
-                                   [audio](unsigned int kept) { return audio->findEffect(kept) == nullptr; }),
-                    ownLoops_.end());
-    ownLoops_.push_back(id);
+    ownSounds_.erase(std::remove_if(ownSounds_.begin(), ownSounds_.end(),
+                                    [audio](unsigned int kept) { return audio->findEffect(kept) == nullptr; }),
+                     ownSounds_.end());
+    ownSounds_.push_back(id);
 }
 
 void BaseScreen::onExitTransitionDidStart() {
     bw::Layer::onExitTransitionDidStart();
     leaving_ = true;
     auto* audio = bw::AudioEngine::getInstance();
-    for (unsigned int id : ownLoops_) audio->stopEffect(id);
-    ownLoops_.clear();
+    for (unsigned int id : ownSounds_) audio->stopEffect(id);
+    ownSounds_.clear();
 }
 
 void BaseScreen::DelaySound(int code) {

@@ -93,6 +93,8 @@ void Level3_2::addSprites() {
         DelayVocal(kOil);
         after(this, 1.2f, [this] { pointAt(items[kOil]); });
     };
+    // A grab of the knob stays armed across its release.
+    stove.releaseDisarmsKnob = false;
     addStove(stove);
     // The spoons take their touches before the queue, which holds their bowls.
     sauceSpoons_ = &addMechanic<SauceSpoons>(SauceSpoonsDef());

@@ -34,7 +34,7 @@ struct PourEnd {
 
 // Oil pour: the bottle tilts over the pan while oilPourAnim plays and the
 // oil layer grows from scale 0; then the pan sizzles (fryParticle
-// restarted, the sizzle on the knob every 3.13 s until the stove is off),
+// restarted, the sizzle on the knob every 3.13 s while the scene stays),
 // the bottle jumps home.
 struct OilPourDef : PourEnd {
     OilPourDef() : PourEnd(PraiseAt::kPan, kPourQueueTimes) {}

@@ -58,7 +58,7 @@ void Stove::touchBegan() {
     bw::Sprite* knob = step.knobSprite;
     // A touch that does not begin on the free knob cannot slide it, even
     // when the end of an earlier touch never reached the step.
-    step.isKnobTouched = false;
+    if (def_.releaseDisarmsKnob) step.isKnobTouched = false;
     if (!knob || knob->getOpacity() != kFree || !knob->getBoundingBox().containsPoint(step.touchPoint)) return;
     step.isKnobTouched = true;
     TapSound();
@@ -80,11 +80,13 @@ void Stove::touchMoved() {
     if (dx < def_.slideThreshold) switchOff();
 }
 
-void Stove::touchEnded() { step.isKnobTouched = false; }
+void Stove::touchEnded() {
+    if (def_.releaseDisarmsKnob) step.isKnobTouched = false;
+}
 
 // A release that the touch guard holds back must not leave the knob armed
 // for an unrelated later move.
-void Stove::touchEndedUnguarded() { step.isKnobTouched = false; }
+void Stove::touchEndedUnguarded() { touchEnded(); }
 
 void Stove::switchOn() {
     bw::Sprite* knob = step.knobSprite;
@@ -106,8 +108,6 @@ void Stove::switchOff() {
     knob->runAction(bw::MoveTo::create(def_.slideSeconds, bw::Vec2(def_.offDesignX * step.scaleX, knob->getPositionY())));
     bw::log("Done");
     step.isKnobTouched = false;
-    // The sizzle ends with the stove.
-    knob->stopAllActionsByTag(kSizzleTag);
     if (def_.onSwitchOff) {
         def_.onSwitchOff();
     } else {
@@ -135,7 +135,7 @@ void Stove::freeKnob() {
 void Stove::startSizzle() {
     if (!step.knobSprite) return;
     auto* sizzle = bw::Repeat::create(
-        bw::Sequence::create(bw::DelayTime::create(kSizzleSeconds), call([] { playEffectOnce("fry_donut.mp3"); }),
+        bw::Sequence::create(bw::DelayTime::create(kSizzleSeconds), call([this] { step.playOwnOnce("fry_donut.mp3"); }),
                              nullptr),
         0xffffffffu);
     sizzle->setTag(kSizzleTag);

@@ -42,6 +42,10 @@ struct StoveDef {
     DesignPoint swipeRight = atT(300.138031f, 173.524109f);
     // From freeKnob() to the knob-off swipe on hintHands[3].
     float knobOffSwipeDelay = 1.5f;
+    // Every release clears a grab of the knob. False: only a slide clears
+    // it, so after a grab that did not slide, a move of any later touch
+    // (measured from the grab's point) still slides the knob.
+    bool releaseDisarmsKnob = true;
 
     // What switching on starts; empty: the queue start of the step's
     // ingredient queue.
@@ -80,10 +84,10 @@ public:
     bool isOn() const;      // the flame is lit
     bool isLocked() const;  // the knob is at opacity 254
 
-    // The action tag of the sizzle that the oil pour starts on the knob; it
-    // ends with the stove.
+    // The action tag of the sizzle that the oil pour starts on the knob.
     static constexpr int kSizzleTag = 3130;
-    // Starts the sizzle: every 3.13 s "fry_donut.mp3" once.
+    // Starts the sizzle: every 3.13 s "fry_donut.mp3" once, also after the
+    // stove is put out, until the scene starts to leave the stage.
     void startSizzle();
 
 private:

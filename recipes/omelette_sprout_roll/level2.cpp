@@ -49,7 +49,10 @@ const char* Level2::vocalClip(int number) const {
 void Level2::nextRoute() { ScreenManager::onKiv_level2_1(); }
 
 void Level2::addSprites() {
-    Stove& stove = addStove(defaultStoveDef());
+    StoveDef stoveDef = defaultStoveDef();
+    // A grab of the knob stays armed across its release.
+    stoveDef.releaseDisarmsKnob = false;
+    Stove& stove = addStove(stoveDef);
     panOil = addPanLayer("BE1_pan_oil.png", PanLayerStart::kScaleZero);
     panOnion = addPanLayer("BE1_pan_onion.png", PanLayerStart::kTransparent);
     panGarlic = addPanLayer("BE1_pan_garlic.png", PanLayerStart::kTransparent);

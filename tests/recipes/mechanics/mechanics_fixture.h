@@ -46,6 +46,16 @@ protected:
         return step;
     }
 
+    // A recipe step, built by its createScene and put on stage as the
+    // router does, on the screen set for the test.
+    CookingStep* openRecipeStep(bw::Scene* (*createScene)()) {
+        cook::useScreenScales();
+        ensureRunningScene();
+        bw::Scene* scene = createScene();
+        stage(scene);
+        return firstChildOf<CookingStep>(scene);
+    }
+
     int played(const std::string& file) const { return static_cast<int>(timesPlayed(soundsPlayed(), file)); }
     static bool sounding(const std::string& file) {
         for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects()) {

@@ -3,10 +3,26 @@
 // 0.5 s).
 #include <gtest/gtest.h>
 
+#include "common/screen_manager.h"
 #include "engine/actions/delay.h"
 #include "engine/base/log.h"
 #include "engine/scene/menu_item.h"
+#include "frontend/level_select.h"
+#include "recipes/baked_egg/level1.h"
+#include "recipes/egg_chilli_toast/level4_2.h"
+#include "recipes/egg_puff/level5.h"
+#include "recipes/honey_chilli_egg/level3_1.h"
+#include "recipes/honey_chilli_egg/level3_2.h"
+#include "recipes/masala_egg_curry/level6.h"
+#include "recipes/omelette_sprout_roll/level2.h"
+#include "recipes/omelette_sprout_roll/level2_2.h"
 #include "recipes/mechanics/mechanics_fixture.h"
+#include "support/baked_egg_play.h"
+#include "support/curry_play.h"
+#include "support/egg_puff_play.h"
+#include "support/honey_chilli_play.h"
+#include "support/omelette_play.h"
+#include "support/toast_play.h"
 
 namespace {
 
@@ -218,23 +234,142 @@ TEST_P(StoveTest, AReleaseHeldBackByTheGuardStillDisarmsTheKnob) {
     EXPECT_EQ(step->knobSprite->getTag(), 21);
 }
 
-// Mended: the sizzle that the oil pour starts on the knob went on after the
-// stove was put out.
-TEST_P(StoveTest, TheSizzleEndsWithTheStove) {
+// The sizzle that the oil pour starts on the knob goes on after the stove
+// is put out, as long as the scene stays; a beat still sounding ends as the
+// scene starts to leave, and no beat is played in its fade.
+TEST_P(StoveTest, TheSizzleOutlivesTheStoveButNotTheScene) {
     openStove();
     switchOn();
     step->stove()->startSizzle();
     tick(3.2f);
     EXPECT_EQ(played("fry_donut.mp3"), 1);
-    tick(3.13f);
-    EXPECT_EQ(played("fry_donut.mp3"), 2);
     step->stove()->freeKnob();
     slideKnob(-10);
     EXPECT_FALSE(step->stove()->isOn());
-    tick(10);
+    tick(3.13f);
     EXPECT_EQ(played("fry_donut.mp3"), 2);
+    tick(3.1f);
+    ASSERT_EQ(played("fry_donut.mp3"), 3);
+    ASSERT_TRUE(sounding("fry_donut.mp3"));
+
+    // Away without the stop of all effects that home and Next make.
+    ScreenManager::onLevelSelect();
+    tick(0.1f);
+    EXPECT_FALSE(sounding("fry_donut.mp3"));
+    tick(ScreenManager::kFadeSeconds + 5);
+    EXPECT_NE(firstChildOf<LevelSelect>(runningScene()), nullptr);
+    EXPECT_EQ(played("fry_donut.mp3"), 3);
 }
 
+// Where the stove says so, a grab that did not slide stays armed across its
+// release, also a release that the touch guard held back: a move of a later
+// touch that began anywhere slides the knob, measured from the grab.
+struct ArmedCase {
+    const char* name;
+    bool releaseDisarms;
+    bool guardHoldsTheRelease;
+    int tagAfterTheLaterMove;
+};
+const ArmedCase kArmedCases[] = {
+    {"ReleaseDisarms", true, false, 21},
+    {"StaysArmed", false, false, 50},
+    {"StaysArmedAcrossAGuardedRelease", false, true, 50},
+};
+
+class KnobArmedTest : public MechanicsTest, public ::testing::WithParamInterface<ArmedCase> {};
+
+TEST_P(KnobArmedTest, AGrabWithoutASlideIsDisarmedByItsReleaseOnlyWhereTheStoveSaysSo) {
+    openReady([](MechanicsTestStep& s) {
+        StoveDef def = defaultStoveDef();
+        def.releaseDisarmsKnob = GetParam().releaseDisarms;
+        s.addStove(def);
+    });
+    const bw::Vec2 knob = step->knobSprite->getPosition();
+    touchDown(knob);
+    ASSERT_TRUE(step->isKnobTouched);
+    if (GetParam().guardHoldsTheRelease) step->bgSprite->runAction(bw::DelayTime::create(1));
+    touchUp(knob);
+    EXPECT_EQ(step->isKnobTouched, !GetParam().releaseDisarms);
+    tick(1.1f);
+    const bw::Vec2 elsewhere = step->S(650, 120);
+    touchDown(elsewhere);
+    touchMove(elsewhere + bw::Vec2(1, 0));  // 1 from this touch, far right of the grab
+    touchUp(elsewhere + bw::Vec2(1, 0));
+    EXPECT_EQ(step->knobSprite->getTag(), GetParam().tagAfterTheLaterMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KnobArmedTest, ::testing::ValuesIn(kArmedCases),
+                         [](const ::testing::TestParamInfo<ArmedCase>& info) { return std::string(info.param.name); });
+
+
+// --- The stove of each recipe step ---
+
+struct StoveStepCase {
+    const char* name;
+    bw::Scene* (*createScene)();
+    cook::StepPlay (*play)();
+    bool knobStaysArmed;  // a grab without a slide survives its release
+    bool sizzles;         // an oil pour starts the sizzle
+};
+
+const StoveStepCase kStoveSteps[] = {
+    {"Level1", &Level1::createScene, &cook::bakedEggStep1, false, true},
+    {"Level2", &Level2::createScene, &cook::omeletteStep1, true, true},
+    {"Level2_2", &Level2_2::createScene, &cook::omeletteStep3, false, true},
+    {"Level3_1", &Level3_1::createScene, &cook::honeyChilliStep2, false, true},
+    {"Level3_2", &Level3_2::createScene, &cook::honeyChilliStep3, true, true},
+    {"Level4_2", &Level4_2::createScene, &cook::toastToastingStep, false, false},
+    {"Level5", &Level5::createScene, &cook::eggPuffStep1, false, true},
+    {"Level6", &Level6::createScene, &cook::curryStep, false, true},
+};
+
+class StoveStepTest : public MechanicsTest, public ::testing::WithParamInterface<StoveStepCase> {
+protected:
+    void SetUp() override {
+        MechanicsTest::SetUp();
+        cook::launchScreen(768, 1024);
+    }
+    CookingStep* openStep() {
+        CookingStep* s = openRecipeStep(GetParam().createScene);
+        tick(1.05f);
+        return s;
+    }
+};
+
+TEST_P(StoveStepTest, AKnobGrabWithoutASlideSurvivesItsReleaseWhereTheStepSaysSo) {
+    CookingStep* s = openStep();
+    ASSERT_NE(s, nullptr);
+    const bw::Vec2 knob = s->knobSprite->getPosition();
+    touchDown(knob);
+    touchUp(knob);
+    EXPECT_EQ(s->isKnobTouched, GetParam().knobStaysArmed);
+    // A later touch far to the right of the grab, moved by 1.
+    const bw::Vec2 elsewhere = s->S(650, 120);
+    touchDown(elsewhere);
+    touchMove(elsewhere + bw::Vec2(1, 0));
+    touchUp(elsewhere + bw::Vec2(1, 0));
+    EXPECT_EQ(s->flameSprite->isVisible(), GetParam().knobStaysArmed);
+}
+
+TEST_P(StoveStepTest, TheSizzleGoesOnAfterTheKnobIsOffUntilTheStepLeaves) {
+    CookingStep* s = openStep();
+    ASSERT_NE(s, nullptr);
+    cook::ScriptedCook cook;
+    ASSERT_TRUE(cook.play(GetParam().play().gestures) && cook.waitForNext()) << cook.failure();
+    ASSERT_FALSE(s->flameSprite->isVisible());
+    clearSounds();
+    tick(6.5f);
+    EXPECT_EQ(played("fry_donut.mp3") >= 2, GetParam().sizzles);
+    tap(s->nextButton->getPosition());
+    tick(0.5f);  // the route has been asked for: the step fades out
+    const int beforeTheFade = played("fry_donut.mp3");
+    tick(ScreenManager::kFadeSeconds + 6.5f);
+    EXPECT_EQ(played("fry_donut.mp3"), beforeTheFade);
+    EXPECT_FALSE(sounding("fry_donut.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoveStepTest, ::testing::ValuesIn(kStoveSteps),
+                         [](const ::testing::TestParamInfo<StoveStepCase>& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Values, StoveTest, ::testing::ValuesIn(kStoveCases),
                          [](const ::testing::TestParamInfo<StoveCase>& info) { return std::string(info.param.name); });
 

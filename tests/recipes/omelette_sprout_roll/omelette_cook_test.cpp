@@ -51,12 +51,13 @@ protected:
         clearSounds();
     }
 
-    // The sizzle ended with the stove: nothing fries while Next waits.
-    void expectNoSizzleFor(cook::ScriptedCook& cook, float seconds) {
+    // The sizzle of a pan step goes on after the stove is out while Next
+    // waits; none follows the cook into a step without a pan.
+    void expectSizzleFor(cook::ScriptedCook& cook, float seconds, bool sizzles) {
         const std::size_t before = soundsPlayed().size();
         cook.tick(seconds);
         const Sounds after = soundsPlayed();
-        EXPECT_EQ(std::count(after.begin() + static_cast<long>(before), after.end(), "fry_donut.mp3"), 0);
+        EXPECT_EQ(std::count(after.begin() + static_cast<long>(before), after.end(), "fry_donut.mp3") > 0, sizzles);
     }
 
     void checkLevel2(Level2& step) {
@@ -152,7 +153,7 @@ TEST_P(OmeletteCookTest, CooksTheWholeRecipeFromTheSelectionToTheEatingScene) {
         if (auto* s = dynamic_cast<Level2*>(&step); s && index == 0) checkLevel2(*s), ++stepsChecked;
         if (auto* s = dynamic_cast<Level2_1*>(&step); s && index == 1) checkLevel2_1(*s), ++stepsChecked;
         if (auto* s = dynamic_cast<Level2_2*>(&step); s && index == 2) checkLevel2_2(*s), ++stepsChecked;
-        expectNoSizzleFor(cook, 4);
+        expectSizzleFor(cook, 4, index != 1);
         clearSounds();
     });
     EXPECT_TRUE(cooked) << cook.failure();
