@@ -33,9 +33,6 @@ struct CancelledGesture {
     std::function<cook::StepPlay()> play;
     std::string label;  // the gesture of the play that is cancelled
     int moves;          // moves (or strokes) before the cancel
-    // The gesture's cue shows again after a release (the dough roll's hint
-    // does not once the rolling has begun).
-    bool cuedAgain = true;
 };
 
 class CancelledTouchTest : public GameTest, public ::testing::WithParamInterface<std::size_t> {
@@ -65,7 +62,7 @@ std::vector<CancelledGesture> cases() {
         {"BatterSpatula", opener<Level3_1>, cook::honeyChilliStep2, "spatula under a fried piece", 4},
         {"SauceSpoon", opener<Level3_2>, cook::honeyChilliStep3, "chilli sauce spoon", 4},
         {"BoiledEgg", opener<Level5_1>, cook::eggPuffStep2, "first boiled egg", 4},
-        {"RollingPin", opener<Level5_2>, cook::eggPuffStep3, "roll", 4, false},
+        {"RollingPin", opener<Level5_2>, cook::eggPuffStep3, "roll", 4},
         {"SpreadSpatula", opener<Level5_2>, cook::eggPuffStep3, "first spread", 4},
         {"DoughCover", opener<Level5_2>, cook::eggPuffStep3, "first cover", 4},
     };
@@ -88,9 +85,7 @@ TEST_P(CancelledTouchTest, EndsTheGestureAsAReleaseAndTheStepCanStillBeFinished)
     EXPECT_FALSE(step->isKnobTouched);
 
     // The whole step from the cancelled gesture on.
-    std::vector<cook::Gesture> rest(play.begin() + long(at), play.end());
-    if (!c.cuedAgain) rest.front().cue = nullptr;
-    ASSERT_TRUE(cook.play(rest)) << cook.failure();
+    ASSERT_TRUE(cook.play(std::vector<cook::Gesture>(play.begin() + long(at), play.end()))) << cook.failure();
     EXPECT_TRUE(cook.waitForNext()) << cook.failure();
 }
 
