@@ -13,6 +13,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "popups/popup_layer.h"
 #include "popups/ring_alert_extra.h"
 
 BaseScreen::BaseScreen() : visibleSize(bw::Director::getInstance()->getVisibleSize()) {}
@@ -117,8 +118,21 @@ void BaseScreen::addHintHands(int zOrder) {
 }
 
 void BaseScreen::TouchStatus(bool on) {
+    if (on && hasOpenPopup()) return;
+    switchInput(on);
+}
+
+void BaseScreen::switchInput(bool on) {
     if (touchListener) touchListener->setEnabled(on);
     if (menu) menu->setEnabled(on);
+}
+
+bool BaseScreen::hasOpenPopup() const {
+    for (bw::Node* child : getChildren()) {
+        auto* popup = dynamic_cast<PopupLayer*>(child);
+        if (popup && popup->holdsOpenerInput()) return true;
+    }
+    return false;
 }
 
 void BaseScreen::TouchOff(int seconds) {
@@ -126,7 +140,7 @@ void BaseScreen::TouchOff(int seconds) {
     const float wait = static_cast<float>(seconds);
     if (bgSprite && pauseStopsBackground()) bgSprite->stopAllActions();
     if (bgSprite) bgSprite->runAction(bw::DelayTime::create(wait));
-    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { endInputPause(); }),
+    runAction(bw::Sequence::create(bw::DelayTime::create(wait), bw::CallFunc::create([this] { TouchStatus(true); }),
                                    nullptr));
 }
 
@@ -159,7 +173,7 @@ void BaseScreen::logTouchEnded() const {
 }
 
 void BaseScreen::onKeyReleased(bw::KeyCode, bw::Event*) {
-    if (!menu || !menu->isEnabled()) return;
+    if (!menu || !menu->isEnabled() || hasOpenPopup()) return;
     TapSound();
     TouchStatus(false);
     AlertIndexEx = 51;

@@ -85,9 +85,12 @@ public:
     void onMoreGame(bw::Ref* sender);
     void SoundChecking();
 
-    // Input gating. A scene may gate something else (the loading scene: the
-    // whole event dispatcher); the pause and the pop-up poll follow it.
-    virtual void TouchStatus(bool on);
+    // Input gating. Input stays off while a pop-up that took it is open:
+    // whatever would switch it on meanwhile (a pause ending, a mechanic's
+    // delayed hand-back) is refused, and the pop-up's close gives it back.
+    void TouchStatus(bool on);
+    // True while such a pop-up is open on the scene.
+    bool hasOpenPopup() const;
     // Input off now and on again after `seconds`; `bgSprite` holds the touch
     // guard meanwhile. Where `pauseStopsBackground()` says so, whatever the
     // background runs is stopped first, so the guard lasts exactly that long.
@@ -149,8 +152,10 @@ protected:
     virtual void onAdCallback();
     // True in scenes whose input pause also stops what `bgSprite` runs.
     virtual bool pauseStopsBackground() const { return false; }
-    // The end of an input pause: input on again.
-    virtual void endInputPause() { TouchStatus(true); }
+    // What TouchStatus switches: the touch listener and the menu. A scene
+    // may switch something else (the loading scene: the whole event
+    // dispatcher); the pause and the pop-up poll follow it.
+    virtual void switchInput(bool on);
 
     // Steps of the set-up, for scenes with a set-up of their own.
     void registerTouchListener();

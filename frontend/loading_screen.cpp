@@ -85,6 +85,6 @@ void LoadingScreen::SoundChecking() {
     }
 }
 
-void LoadingScreen::TouchStatus(bool on) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
+void LoadingScreen::switchInput(bool on) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(on); }
 
 void LoadingScreen::onKeyReleased(bw::KeyCode, bw::Event*) {}

@@ -23,8 +23,6 @@ public:
     bool init() override;
     void addSprites() override;
     void SoundChecking();
-    // The whole event dispatcher, touches and keys of every listener.
-    void TouchStatus(bool on) override;
     void onKeyReleased(bw::KeyCode key, bw::Event* event) override;
 
     bw::Sprite* titleSprite = nullptr;
@@ -39,6 +37,8 @@ protected:
     // The input pause first stops what the background runs, so the touch
     // guard lasts exactly the pause from now.
     bool pauseStopsBackground() const override { return true; }
+    // The whole event dispatcher, touches and keys of every listener.
+    void switchInput(bool on) override;
 
 private:
     void onBarFilled();

@@ -148,6 +148,7 @@ void MainScreen::ForMoreAlert() {
     // Neither visible nor touchable: it loads the list and its icons.
     list->setPosition(50000, 6000);
     list->setScale(0);
+    list->setHoldsOpenerInput(false);
 }
 
 void MainScreen::posterOrInterstitial() {
@@ -161,7 +162,10 @@ void MainScreen::posterOrInterstitial() {
     isSplash = true;
     AlertIndex = 201;
     // The input stays on: the touch handler ignores touches while it is here.
-    if (auto* poster = RingAlert::create()) addChild(poster, kPosterZOrder, kPosterTag);
+    if (auto* poster = RingAlert::create()) {
+        poster->setHoldsOpenerInput(false);
+        addChild(poster, kPosterZOrder, kPosterTag);
+    }
 }
 
 void MainScreen::checkSchedule() {
@@ -258,6 +262,14 @@ void MainScreen::onSocial(bw::Ref*) {
     if (auto* alert = RingAlertExtra::create()) addChild(alert, kSocialZOrder);
 }
 
+bool MainScreen::socialAlertOpen() const {
+    for (bw::Node* child : getChildren()) {
+        auto* alert = dynamic_cast<RingAlertExtra*>(child);
+        if (alert && alert->isOpen() && alert->getKind() == RingAlertExtra::kSocialAlert) return true;
+    }
+    return false;
+}
+
 void MainScreen::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event*) { touchPrologue(touches); }
 
 void MainScreen::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
@@ -266,8 +278,8 @@ void MainScreen::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Even
 }
 
 void MainScreen::onKeyReleased(bw::KeyCode, bw::Event*) {
-    // Whatever else is open or paused: only a second exit alert is refused.
-    if (getChildByTag(kExitAlertTag)) return;
+    // Whatever else is open or paused: only a second alert is refused.
+    if (getChildByTag(kExitAlertTag) || socialAlertOpen()) return;
     AdmobHelper::isAvailAd();
     indexScene = 0;
     TapSound();

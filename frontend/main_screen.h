@@ -11,7 +11,7 @@
 // an extra info item, the title's own buttons as sprites hit-tested in the
 // touch handler, an input pause that also stops the background's actions, a
 // poll that also watches the poster, and a released key that opens the exit
-// alert only when none is open.
+// alert only when no alert is open.
 #include <string>
 
 #include "common/base_screen.h"
@@ -100,4 +100,5 @@ private:
     void onSingleGameAnswer(const WebAnswer& answer);
     void onIconAnswer(const WebAnswer& answer);
     void tapNewGameIcon();
+    bool socialAlertOpen() const;
 };

@@ -40,6 +40,7 @@ void PopupLayer::finishClose() {
     // A pop-up of a scene on its way out gives no input back: the signal
     // would reach the scene coming in.
     if (!leaving_) RingIndex = kClosedSignal;
+    closed_ = true;
     unscheduleAllCallbacks();
     selector_ = 0;
     if (getParent()) {
@@ -48,6 +49,11 @@ void PopupLayer::finishClose() {
         // A set-up that gives up: the opener adds the layer next.
         removeOnceAdded_ = true;
     }
+}
+
+void PopupLayer::signalClosed() {
+    RingIndex = kClosedSignal;
+    closed_ = true;
 }
 
 void PopupLayer::onEnter() {

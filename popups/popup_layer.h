@@ -25,6 +25,14 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
 
+    // Open from the time it is built until it raises its closed signal (or
+    // is taken away): while it is, it holds its opener's input off, unless
+    // it was opened over input left on (the title's poster and its hidden
+    // more-games list).
+    bool isOpen() const { return !closed_; }
+    bool holdsOpenerInput() const { return holdsOpenerInput_ && !closed_; }
+    void setHoldsOpenerInput(bool holds) { holdsOpenerInput_ = holds; }
+
     // True once the pop-up's scene has started to go away (or the pop-up was
     // taken out of it): late web answers must then leave everything alone.
     bool isLeaving() const { return leaving_; }
@@ -45,6 +53,9 @@ protected:
     // stopped, 0 in the selector, and the layer removed from its parent
     // (once added, when it has none yet).
     void finishClose();
+    // The closed signal alone: 20 in RingIndex, the pop-up no longer open
+    // (a pop-up that gives up and stays in its scene, empty).
+    void signalClosed();
 
     void computeScales();
     bw::Vec2 S(float x, float y) const { return {x * scaleX, y * scaleY}; }
@@ -61,5 +72,7 @@ protected:
 private:
     int& selector_;
     bool removeOnceAdded_ = false;
+    bool closed_ = false;
+    bool holdsOpenerInput_ = true;
     bool leaving_ = false;
 };

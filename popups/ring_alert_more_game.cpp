@@ -206,7 +206,7 @@ void RingAlert_MoreGame::onAnswerFailed() {
     unscheduleAllCallbacks();
     removeConnectingLayer();
     AlertIndex_MoreGame = 0;
-    RingIndex = kClosedSignal;
+    signalClosed();
     isWebPosterLoaded = 2;
 }
 

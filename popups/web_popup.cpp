@@ -78,7 +78,7 @@ void WebPopup::onImageAnswer(const WebAnswer& answer) {
         // The player has left the title's flow: drop the image, leave the
         // pop-up as it is.
         selector() = 0;
-        RingIndex = kClosedSignal;
+        signalClosed();
         onImageAfterTitle();
         return;
     }

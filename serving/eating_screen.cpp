@@ -22,7 +22,6 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "popups/popup_layer.h"
 #include "serving/dish.h"
 
 namespace {
@@ -137,16 +136,6 @@ void EatingScreen::copyDishToEatTexture() {
 }
 
 bw::Rect EatingScreen::biteRect() const { return bw::Rect(121 * scaleX, 287 * scaleY, 572 * scaleX, 341 * scaleY); }
-
-void EatingScreen::endInputPause() {
-    if (!hasOpenPopup()) TouchStatus(true);
-}
-
-bool EatingScreen::hasOpenPopup() const {
-    for (bw::Node* child : getChildren())
-        if (dynamic_cast<PopupLayer*>(child)) return true;
-    return false;
-}
 
 void EatingScreen::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
     if (!touchPrologue(touches)) return;

@@ -64,9 +64,6 @@ public:
 
 protected:
     bool pauseStopsBackground() const override { return true; }
-    // Input back on after a pause only while no pop-up is open; the
-    // pop-up's close turns it on instead.
-    void endInputPause() override;
 
 private:
     void addDish();
@@ -76,7 +73,6 @@ private:
     // the real food made transparent, the photo taken.
     void copyDishToEatTexture();
     void stampBite(const bw::Vec2& at);
-    bool hasOpenPopup() const;
 
     // The photo frame (eating_screen_photo.cpp).
     void onCameraTap();

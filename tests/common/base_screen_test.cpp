@@ -22,7 +22,9 @@
 #include "engine/scene/transition_scene.h"
 #include "engine/storage/user_default.h"
 #include "frontend/level_select.h"
+#include "popups/ring_alert_extra.h"
 #include "support/game_test.h"
+#include "support/scripted_cook.h"
 
 namespace {
 
@@ -42,6 +44,16 @@ protected:
         tick(1.05f);
         clearSounds();
         return step;
+    }
+
+    // The exit alert closed with its close button, and the frame after.
+    void closeAlert(BaseScreen* step) {
+        const auto alerts = cook::ScriptedCook::alertsOn(*step);
+        ASSERT_EQ(alerts.size(), 1u);
+        const bw::Rect close = cook::worldBox(alerts.front()->getCloseButton());
+        tap({close.getMidX(), close.getMidY()});
+        tick(0.3f);
+        EXPECT_TRUE(cook::ScriptedCook::alertsOn(*step).empty());
     }
 
     int count(const std::vector<std::string>& sounds, const std::string& file) {
@@ -300,15 +312,35 @@ TEST_F(BaseScreenTest, BackKeyOpensTheExitAlertOnlyWhileTheMenuIsEnabled) {
     EXPECT_FALSE(step->menu->isEnabled());
     EXPECT_FALSE(step->touchListener->isEnabled());
 
-    AlertIndexEx = 0;
     releaseKey();  // the alert is open: nothing
-    EXPECT_EQ(AlertIndexEx, 0);
     EXPECT_EQ(count(soundsPlayed(), "playSound.mp3"), 1);
+    EXPECT_EQ(cook::ScriptedCook::alertsOn(*step).size(), 1u);
 
-    RingIndex = 20;  // the alert closed
-    tickFrames(1);
+    closeAlert(step);
+    EXPECT_EQ(AlertIndexEx, 0);
     releaseKey();
     EXPECT_EQ(AlertIndexEx, 51);
+}
+
+// While the exit alert is open no input-on gets through, whoever asks: an
+// input pause that ends, a mechanic that hands input back. The close does.
+TEST_F(BaseScreenTest, InputStaysOffUnderTheExitAlertUntilItCloses) {
+    auto* step = openStepReady();
+    step->TouchOff(1);
+    tick(1.05f);
+    releaseKey();
+    ASSERT_EQ(cook::ScriptedCook::alertsOn(*step).size(), 1u);
+    step->TouchOff(1);
+    tick(1.05f);
+    step->TouchStatus(true);
+    EXPECT_FALSE(step->touchListener->isEnabled());
+    EXPECT_FALSE(step->menu->isEnabled());
+    releaseKey();
+    EXPECT_EQ(cook::ScriptedCook::alertsOn(*step).size(), 1u);
+
+    closeAlert(step);
+    EXPECT_TRUE(step->touchListener->isEnabled());
+    EXPECT_TRUE(step->menu->isEnabled());
 }
 
 TEST_F(BaseScreenTest, BackKeyDuringTheNextBounceDoesNothing) {

@@ -35,6 +35,7 @@
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
 #include "popups/ring_alert.h"
+#include "popups/ring_alert_extra.h"
 #include "serving/eating_screen.h"
 #include "serving/photo_file.h"
 #include "support/baked_egg_play.h"
@@ -308,6 +309,23 @@ TEST_P(GameFromLaunchTest, CookedFromLaunchToTheEatingSceneAndHome) {
     EXPECT_EQ(indexScene, 1);
 }
 
+// Back pressed after every gesture and all through the waits of every step
+// and of the eating scene: each press that the scene takes opens one exit
+// alert, under which the scene's input stays off however long it is up,
+// which a second Back does not double, and whose close button gives play
+// back; the dish is still cooked and eaten.
+TEST_P(GameFromLaunchTest, BackPressedAtEveryMomentOpensOneAlertAndPlayGoesOn) {
+    const RecipeRow& recipe = GetParam();
+    LevelSelect* selection = launchToTheSelection();
+    ASSERT_NE(selection, nullptr);
+    chef.pressBackAtEveryMoment();
+    EatingScreen* eating = cookFromTheSelection(selection, recipe);
+    ASSERT_NE(eating, nullptr);
+    ASSERT_TRUE(eatAndPhotograph(eating));
+    chef.stopPressingBack();
+    EXPECT_GE(chef.alertsOpened(), int(recipe.steps.size()) + 1);
+}
+
 // A player cooks one dish after another in one run: every dish of the
 // selection, each time back from the eating scene's home.
 TEST_F(GameFromLaunchTest, EveryDishInOneRun) {
@@ -356,6 +374,19 @@ protected:
         chef.waitUntil([&] { return scene->getChildByTag(RingAlert::kTag) == nullptr; }, "the poster closed");
     }
 
+    // The info item lies under the poster's close button and may take the
+    // same tap: its social-media alert holds the title until it is closed.
+    void closeSocialAlert(MainScreen* title) {
+        const auto alerts = cook::ScriptedCook::alertsOn(*title);
+        if (alerts.empty()) return;
+        RingAlertExtra* social = alerts.front();
+        ASSERT_EQ(social->getKind(), RingAlertExtra::kSocialAlert);
+        chef.waitUntil([&] { return social->getBoard()->getNumberOfRunningActions() == 0; }, "the alert in");
+        chef.down(centreOf(social->getCloseButton()));
+        chef.up(centreOf(social->getCloseButton()));
+        chef.waitUntil([&] { return cook::ScriptedCook::alertsOn(*title).empty(); }, "the social alert closed");
+    }
+
     // Lives across the tests' own TearDown/SetUp rounds: the engine reset
     // closes the client's connections before the server goes.
     bwtest::FakeWebService web;
@@ -377,6 +408,7 @@ TEST_F(GameOnlineFromLaunchTest, TheTitlesPosterComesBackAfterTheCamera) {
     RingAlert* poster = posterShown(title);
     ASSERT_NE(poster, nullptr);
     closePoster(title, poster);
+    closeSocialAlert(title);
     auto* store = bw::UserDefault::getInstance();
     EXPECT_EQ(store->getIntegerForKey(settings::kLastPosterWas), 1);
     EXPECT_TRUE(store->getBoolForKey(settings::posterCachedKey(1)));

@@ -319,8 +319,8 @@ TEST_F(MainScreenTest, TheInfoItemOpensTheSocialAlert) {
     EXPECT_FALSE(inputOn(t));
 }
 
-// A released key opens the exit alert (title variant) unless one is open,
-// whatever else is open or paused.
+// A released key opens the exit alert (title variant) unless an alert is
+// open, whatever else is open or paused.
 TEST_F(MainScreenTest, AKeyOpensOneExitAlert) {
     MainScreen* t = openDirectly<MainScreen>();  // during the input pause too
     indexScene = 1;
@@ -345,6 +345,28 @@ TEST_F(MainScreenTest, AKeyOpensOneExitAlert) {
     EXPECT_EQ(t->getChildByTag(768), nullptr);
     releaseKey(bw::KeyCode::kBack);
     EXPECT_NE(t->getChildByTag(768), nullptr);
+}
+
+// Under the title's alerts the input stays off, also when the first two
+// seconds' pause ends; and the social-media alert takes no exit alert over it.
+TEST_F(MainScreenTest, TheAlertsHoldTheInputAndTakeNoSecondAlert) {
+    MainScreen* t = openDirectly<MainScreen>();
+    releaseKey(bw::KeyCode::kBack);
+    auto* exit = dynamic_cast<RingAlertExtra*>(t->getChildByTag(768));
+    ASSERT_NE(exit, nullptr);
+    tick(2.5f);
+    EXPECT_FALSE(inputOn(t));
+    tap(centreOf(exit->getCloseButton()));
+    tick(0.3f);
+    EXPECT_EQ(t->getChildByTag(768), nullptr);
+    EXPECT_TRUE(inputOn(t));
+
+    tap(t->infoButton->getPosition());
+    ASSERT_EQ(AlertIndexEx, 3);
+    releaseKey(bw::KeyCode::kBack);
+    EXPECT_EQ(t->getChildByTag(768), nullptr);
+    EXPECT_EQ(AlertIndexEx, 3);
+    EXPECT_FALSE(inputOn(t));
 }
 
 TEST_F(MainScreenTest, ThePollTurnsInputOnForAClosedPopUpAndAnEndedPoster) {

@@ -8,9 +8,11 @@
 #include "common/design_space.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "popups/ring_alert_extra.h"
 
 namespace cook {
 
@@ -172,6 +174,10 @@ bool ScriptedCook::waitUntil(const std::function<bool()>& done, const std::strin
     while (!done()) {
         if (frames_ >= limit) return fail("waited " + std::to_string(int(patience_)) + " s for " + what);
         tickFrames(1);
+        if (backPresses_ && ++framesSincePress_ >= presses_.everyFrames) {
+            framesSincePress_ = 0;
+            if (!pressBackAndCloseAlert()) return false;
+        }
     }
     return true;
 }
@@ -287,13 +293,73 @@ bool ScriptedCook::play(const std::vector<Gesture>& gestures) {
 bool ScriptedCook::play(const Gesture& g) {
     if (!waitUntilReady(g)) return false;
     BaseScreen& s = *step();
+    bool played = false;
     switch (g.kind) {
-        case Gesture::Kind::kDrag: return playDrag(s, g);
-        case Gesture::Kind::kSwipe: return playSwipe(s, g);
-        case Gesture::Kind::kRub: return playRub(s, g);
-        case Gesture::Kind::kTap: return playTap(s, g);
+        case Gesture::Kind::kDrag: played = playDrag(s, g); break;
+        case Gesture::Kind::kSwipe: played = playSwipe(s, g); break;
+        case Gesture::Kind::kRub: played = playRub(s, g); break;
+        case Gesture::Kind::kTap: played = playTap(s, g); break;
     }
-    return false;
+    if (!played) return false;
+    return !backPresses_ || !g.lift || pressBackAndCloseAlert();
+}
+
+void ScriptedCook::pressBackAtEveryMoment(const BackPresses& presses) {
+    presses_ = presses;
+    backPresses_ = true;
+    framesSincePress_ = 0;
+}
+
+std::vector<RingAlertExtra*> ScriptedCook::alertsOn(const BaseScreen& s) {
+    std::vector<RingAlertExtra*> alerts;
+    for (bw::Node* child : s.getChildren()) {
+        if (auto* alert = dynamic_cast<RingAlertExtra*>(child)) alerts.push_back(alert);
+    }
+    return alerts;
+}
+
+bool ScriptedCook::alertHoldsInput(const BaseScreen& s) {
+    const std::size_t alerts = alertsOn(s).size();
+    if (alerts > 1) return fail(std::to_string(alerts) + " exit alerts open at once");
+    const bool touches = s.touchListener && s.touchListener->isEnabled();
+    const bool menu = s.menu && s.menu->isEnabled();
+    if (alerts == 1 && (touches || menu))
+        return fail(std::string("the step's ") + (touches ? "touches" : "menu") + " on under the exit alert");
+    return true;
+}
+
+bool ScriptedCook::pressBackAndCloseAlert() {
+    BaseScreen* s = step();
+    if (!s) return true;
+    director()->getEventDispatcher()->injectKeyReleased(bw::KeyCode::kBack);
+    tickFrames(1);
+    if (step() != s) return true;
+    const std::vector<RingAlertExtra*> opened = alertsOn(*s);
+    if (opened.empty()) return true;  // refused: the step's input is off
+    if (!alertHoldsInput(*s)) return false;
+    ++alertsOpened_;
+    RingAlertExtra* alert = opened.front();
+    const int hold = int(std::lround(presses_.holdSeconds / kFrame));
+    for (int i = 0; i < hold; ++i) {
+        if (i == hold / 2) director()->getEventDispatcher()->injectKeyReleased(bw::KeyCode::kBack);
+        tickFrames(1);
+        if (!alertHoldsInput(*s)) return false;
+    }
+    if (!alert->getCloseButton()) return fail("the exit alert has no close button");
+    const bw::Rect close = worldBox(alert->getCloseButton());
+    down(centreOf(close));
+    up(centreOf(close));
+    const int closeFrames = int(std::lround(1 / kFrame));
+    for (int i = 0; i < closeFrames && !alertsOn(*s).empty(); ++i) {
+        if (!alertHoldsInput(*s)) return false;
+        tickFrames(1);
+    }
+    if (!alertsOn(*s).empty()) return fail("the exit alert stayed open after its close button");
+    // The step's poll gives the input back in the frame after the close.
+    tickFrames(1);
+    if (!s->touchListener || !s->touchListener->isEnabled()) return fail("no input after the exit alert closed");
+    framesSincePress_ = 0;
+    return true;
 }
 
 bool ScriptedCook::playDrag(BaseScreen& s, const Gesture& g) {

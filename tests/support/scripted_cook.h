@@ -17,6 +17,7 @@
 #include "engine/math/geometry.h"
 
 class BaseScreen;
+class RingAlertExtra;
 
 namespace bw {
 class Node;
@@ -93,6 +94,17 @@ struct StepPlay {
 };
 using RecipePlay = std::vector<StepPlay>;
 
+// Back presses at many moments of a play: after every gesture, and every
+// `everyFrames` frames of a wait. A press that opens the exit alert keeps it
+// up `holdSeconds` (long enough for the step's delayed input to come due),
+// presses Back again halfway, then taps its close button and waits until it
+// has gone. While it is up, every frame must show one alert and the step's
+// touches and menu off; once it has gone, the step's input is back.
+struct BackPresses {
+    int everyFrames = 20;
+    float holdSeconds = 2;
+};
+
 class ScriptedCook {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -138,6 +150,15 @@ public:
     // the centre that lies on screen and outside the `avoid` boxes.
     bool pressPoint(BaseScreen& step, const Gesture& gesture, bw::Vec2& at) const;
 
+    // From now on, Back is pressed as `presses` says (see BackPresses);
+    // stopPressingBack ends it.
+    void pressBackAtEveryMoment(const BackPresses& presses = {});
+    void stopPressingBack() { backPresses_ = false; }
+    // Exit alerts the presses have opened (and closed).
+    int alertsOpened() const { return alertsOpened_; }
+    // The exit alerts (and social-media alerts) open on the step.
+    static std::vector<RingAlertExtra*> alertsOn(const BaseScreen& step);
+
     // Simulated seconds this cook has ticked.
     double simulatedSeconds() const { return frames_ * double(kFrame); }
     const std::string& failure() const { return failure_; }
@@ -158,11 +179,19 @@ private:
     bool tapNextAndFollow(const std::function<bool()>& routed);
     bool cookOne(const StepPlay& step, const std::function<void(BaseScreen&)>& beforeNext,
                  const std::function<bool()>& routed);
+    // One Back press, and the alert it opens held, checked and closed.
+    bool pressBackAndCloseAlert();
+    // One alert at most, and none with the step's input on.
+    bool alertHoldsInput(const BaseScreen& step);
 
     double patience_;
     long frames_ = 0;
     std::string failure_;
     std::string current_;  // the step being cooked, for messages
+    bool backPresses_ = false;
+    BackPresses presses_;
+    int framesSincePress_ = 0;
+    int alertsOpened_ = 0;
 };
 
 // A screen of the size, as the launch leaves it: the director's visible
