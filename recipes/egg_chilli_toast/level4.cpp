@@ -1,5 +1,7 @@
 #include "recipes/egg_chilli_toast/level4.h"
 
+#include <iterator>
+
 #include "common/screen_manager.h"
 #include "engine/actions/fade.h"
 #include "engine/actions/move.h"
@@ -35,10 +37,20 @@ constexpr QueueTimes kAfterMilk{0.7f, 1.2f, 2.7f};
 constexpr float kDropInputAfter = 0.1f;
 constexpr float kDropVoiceAfter = 1.2f;
 
+// The queue table: what each position leaves in the bowl, shows as the
+// item and shows lying in it.
 const char* const kLayerImages[Level4::kLayers] = {
     "CT_screen1_chopped_egg.png", "CT_screen1_cheese.png", "CT_screen1_chilli.png",
     "CT_screen1_chilli_flacks.png", "CT_screen1_salt.png", "CT_screen1_green_chilli.png",
     "CT_screen1_egg.png",        "CT_screen1_coriander.png", "CT_screen1_milk.png",
+};
+const char* const kContainerImages[Level4::kStirTool] = {
+    "CT_bowl1.png", "CT_bowl1.png", "chilli_powder_1.png", "chilli_flakes1.png", "salt_1.png",
+    "CT_bowl1.png", "CT_bowl2.png", "CT_bowl2.png",        "CT_milk.png",        "stir.png",
+};
+const char* const kContentImages[Level4::kStirTool] = {
+    "CT_bowl1_chopped_egg.png", "CT_bowl1_cheese.png", "", "", "", "CT_bowl_chopped_chilli.png", "",
+    "CT_bowl2_coriander.png",   "",                    "",
 };
 
 // No voice names the chopped egg: its instruction stays the onion's.
@@ -99,7 +111,28 @@ void Level4::nextRoute() { ScreenManager::onKiv_level4_1(); }
 
 int Level4::queueIndex() const { return queue() ? queue()->offered() : 0; }
 
+void Level4::ExtryItmeAdd(int k) {
+    if (queue()) queue()->reskin(k + 1);
+}
+
+ItemDef Level4::queued(int position, ItemDef def) const {
+    const std::size_t k = static_cast<std::size_t>(position - 1);
+    def.image = containerImages.at(k);
+    const std::string& content = contentImages.at(k);
+    if (content.empty()) {
+        def.content.reset();
+    } else if (def.content) {
+        def.content->image = content;
+    } else {
+        def.content = ContentChild(content);
+    }
+    return def;
+}
+
 void Level4::addSprites() {
+    layerImages.assign(std::begin(kLayerImages), std::end(kLayerImages));
+    containerImages.assign(std::begin(kContainerImages), std::end(kContainerImages));
+    contentImages.assign(std::begin(kContentImages), std::end(kContentImages));
     addBowl();
     QueueDef queueDef = defaultQueueDef();
     queueDef.oneSprite = true;
@@ -111,6 +144,7 @@ void Level4::addSprites() {
     queueDef.releaseHintDelay = 0.5f;
     queueDef.releaseStopsSounds = false;
     queueDef.homeBeforeGrabJump = true;
+    queueDef.reskinWith = [this](int index) { ExtryItmeAdd(index - 1); };
     addQueue(queueDef);
     addDrops();
     addShakers();
@@ -125,7 +159,7 @@ void Level4::addBowl() {
     bowlSprite->setScale(scaleMin);
     addChild(bowlSprite, 0);
     for (int i = 0; i < kLayers; ++i) {
-        bowlLayers[i] = bw::Sprite::create(kLayerImages[i]);
+        bowlLayers[i] = bw::Sprite::create(layerImages[static_cast<std::size_t>(i)]);
         bowlLayers[i]->setPosition(S(379, 409));
         bowlLayers[i]->setScale(scaleMin);
         bowlLayers[i]->setVisible(false);
@@ -144,10 +178,10 @@ void Level4::addBowl() {
 
 void Level4::addDrops() {
     IngredientQueue& queue = *this->queue();
-    const char* contents[] = {"CT_bowl1_chopped_egg.png", "CT_bowl1_cheese.png"};
     for (int k = 0; k < 2; ++k) {
-        ItemDef bowl = itemOf("CT_bowl1.png", kOverBowl);
-        bowl.content = ContentChild(contents[k], std::nullopt, {0.5f, 0.5f}, 0);
+        ItemDef bowl = itemOf("", kOverBowl);
+        bowl.content = ContentChild("", std::nullopt, {0.5f, 0.5f}, 0);
+        bowl = queued(k + 1, bowl);
         bowl.dropZone = kSmallZone;
         BowlDropDef drop = defaultBowlDropDef();
         drop.pourPoint = atT(378.009888f, 581.88501f);
@@ -177,7 +211,7 @@ void Level4::addShakers() {
     IngredientQueue& queue = *this->queue();
     bw::ParticleSystemQuad** particles[] = {&chilliPowderParticle, &chilliFlakesParticle, &saltParticle};
     for (int k = 0; k < 3; ++k) {
-        ItemDef def = placed(shakerItem(kShakers[k], bowlLayers[2 + k], bowlSprite));
+        ItemDef def = queued(3 + k, placed(shakerItem(kShakers[k], bowlLayers[2 + k], bowlSprite)));
         def.dropZone = kSmallZone;
         def.heldImage = kShakers[k].rest;
         addPanItem(queue, def, *particles[k]);
@@ -189,7 +223,7 @@ void Level4::addPours() {
 
     // Green chilli: tipped over the bowl; the egg white's bowl comes next
     // with its white already in it.
-    ItemDef chilli = placed(tipItem(kGreenChilli, bowlLayers[5], pourPraiseSpot_));
+    ItemDef chilli = queued(6, placed(tipItem(kGreenChilli, bowlLayers[5], pourPraiseSpot_)));
     BowlTipDef& chilliTip = std::get<BowlTipDef>(chilli.use);
     chilliTip.markUsed = false;
     chilliTip.then = [this] {
@@ -200,7 +234,7 @@ void Level4::addPours() {
 
     // Egg white: poured from the upright bowl through its stream.
     eggWhitePourAnim = addPourAnim({"Levle1_1cf_oil_ani1.png", "Levle1_1cf_oil_ani2.png"}, atT(368, 523), 20);
-    ItemDef white = itemOf("CT_bowl2.png", atS(364, 586));
+    ItemDef white = queued(7, itemOf("", atS(364, 586)));
     white.build = [this](bw::Sprite* sprite) {
         eggWhiteContent = bw::Sprite::create("CT_bowl2_egg_white.png");
         eggWhiteContent->setAnchorPoint(bw::Vec2(0.5f, 0));
@@ -219,7 +253,7 @@ void Level4::addPours() {
     queue.item(whiteIndex).use = whitePour;
 
     // Coriander: tipped like the chilli, to a screen point.
-    ItemDef coriander = placed(tipItem(kCoriander, bowlLayers[7], pourPraiseSpot_));
+    ItemDef coriander = queued(8, placed(tipItem(kCoriander, bowlLayers[7], pourPraiseSpot_)));
     BowlTipDef& corianderTip = std::get<BowlTipDef>(coriander.use);
     corianderTip.markUsed = false;
     corianderTip.target = atS(378.009888f, 581.88501f);
@@ -230,7 +264,7 @@ void Level4::addPours() {
     // stir tool comes after it.
     milkParticle = addParticleChild(this, "milk (2).plist", at(atT(379, 575)), 0);
     if (milkParticle) milkParticle->setLocalZOrder(20);
-    ItemDef milk = itemOf("CT_milk.png", kOverBowl);
+    ItemDef milk = queued(9, itemOf("", kOverBowl));
     BowlTipDef milkPour = defaultBowlTipDef();
     milkPour.panLayer = bowlLayers[8];
     milkPour.layerGrows = true;
@@ -256,7 +290,7 @@ void Level4::addStir() {
     stir.box = {atS(362, 497), atS(558, 732)};
     // Pulled back inside by the stir's own margins, unscaled.
     stir.fingerOffset = {30, 80};
-    stir.turningLayers.assign(bowlLayers, bowlLayers + kLayers);
+    stir.turningLayers.assign(bowlLayers, bowlLayers + layerImages.size());
     stir.turnOnStrokesOnly = true;
     bw::Sprite* mixture = bowlLayers[kLayers - 1];
     stir.onStroke = [mixture](int) { mixture->setOpacity(255); };
@@ -276,7 +310,7 @@ void Level4::addStir() {
         nextButton->setEnabled(true);
     };
 
-    ItemDef tool = itemOf("stir.png", kOverBowl);
+    ItemDef tool = queued(kStirTool, itemOf("", kOverBowl));
     tool.home = kToolPlace;
     tool.use = stir;
     // It glides from wherever the milk jug's exit has taken the sprite.

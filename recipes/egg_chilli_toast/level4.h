@@ -4,7 +4,12 @@
 // bowls whose content drops in, three shakers, two tipped bowls, the egg
 // white and the milk poured), then the stir tool rubbed over the bowl;
 // Next to the spreading step.
+#include <string>
+#include <vector>
+
 #include "recipes/mechanics/cooking_step.h"
+
+struct ItemDef;
 
 namespace bw {
 class Node;
@@ -25,6 +30,12 @@ public:
     // Entry k - 1 is what queue item k leaves in the bowl; the last (milk)
     // becomes the mixture while stirring.
     bw::Sprite* bowlLayers[kLayers] = {};
+    // The images of bowlLayers, in queue order; as many as the stir turns.
+    std::vector<std::string> layerImages;
+    // The item's image and its content's for queue positions 1 to 10 (an
+    // empty content: none shown).
+    std::vector<std::string> containerImages;
+    std::vector<std::string> contentImages;
 
     // The one item sprite (items[1..10] all name it) and its content child.
     bw::Sprite* itemSprite = nullptr;
@@ -41,6 +52,9 @@ public:
 
     // The queue position the item shows (1 to 10).
     int queueIndex() const;
+    // Re-skins itemSprite for list index k, queue position k + 1: its
+    // content's image and place, then its own image.
+    void ExtryItmeAdd(int k);
 
 protected:
     StepSetup stepSetup() const override;
@@ -54,6 +68,8 @@ private:
     void addShakers();
     void addPours();
     void addStir();
+    // The item of queue position `position`, its images from the lists.
+    ItemDef queued(int position, ItemDef def) const;
 
     // Where the tipped bowls' and the milk's praise burst shows.
     bw::Node* pourPraiseSpot_ = nullptr;

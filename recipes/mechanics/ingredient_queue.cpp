@@ -111,7 +111,11 @@ void IngredientQueue::reskin(int index) {
 void IngredientQueue::enter(int index) {
     bw::Sprite* sprite = step.items[static_cast<std::size_t>(index)];
     offered_ = index;
-    reskin(index);
+    if (def_.oneSprite && def_.reskinWith) {
+        def_.reskinWith(index);
+    } else {
+        reskin(index);
+    }
     if (item(index).enter) {
         item(index).enter(sprite);
     } else {

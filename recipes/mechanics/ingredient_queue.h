@@ -165,6 +165,9 @@ struct QueueDef {
     bool grabHidesPointer = false;
     // All items share one sprite, re-skinned before each entry.
     bool oneSprite = false;
+    // The step's own re-skin, called with the item's index instead of
+    // reskin (which it may call itself).
+    std::function<void(int)> reskinWith;
 };
 inline QueueDef defaultQueueDef() { return QueueDef(); }
 

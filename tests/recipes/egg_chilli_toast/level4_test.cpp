@@ -97,6 +97,30 @@ TEST_P(Level4Test, TheItemComesInFromTheRightAndIsSpokenToAt1_5s) {
     EXPECT_EQ(scene->hintHands[1]->getPositionX(), dock.x);  // over it, bobbing
 }
 
+TEST_P(Level4Test, TheQueueTableLivesInTheStepsListsThatExtryItmeAddReads) {
+    open();
+    ASSERT_EQ(scene->layerImages.size(), static_cast<std::size_t>(Level4::kLayers));
+    for (int i = 0; i < Level4::kLayers; ++i) {
+        EXPECT_EQ(textureFileOf(scene->bowlLayers[i]), scene->layerImages[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(scene->layerImages.back(), "CT_screen1_milk.png");
+    ASSERT_EQ(scene->containerImages.size(), 10u);
+    ASSERT_EQ(scene->contentImages.size(), 10u);
+    EXPECT_EQ(scene->containerImages[3], "chilli_flakes1.png");
+    EXPECT_EQ(scene->containerImages[9], "stir.png");
+    EXPECT_EQ(scene->contentImages[1], "CT_bowl1_cheese.png");
+    EXPECT_EQ(scene->contentImages[6], "");
+    // List index 5 is the green chilli: its bowl, its content at its own point.
+    scene->ExtryItmeAdd(5);
+    EXPECT_EQ(textureFileOf(scene->itemSprite), "CT_bowl1.png");
+    EXPECT_EQ(textureFileOf(scene->itemContent), "CT_bowl_chopped_chilli.png");
+    EXPECT_EQ(scene->itemContent->getPosition(), bw::Vec2(137, 142.5f));
+    scene->ExtryItmeAdd(9);
+    EXPECT_EQ(textureFileOf(scene->itemSprite), "stir.png");
+    EXPECT_EQ(textureFileOf(scene->itemContent), "");
+    EXPECT_TRUE(scene->itemContent->isVisible());
+}
+
 TEST_P(Level4Test, EachIngredientHandsOverInItsOwnTime) {
     open();
     for (const HandOverCase& c : kHandOvers) {
