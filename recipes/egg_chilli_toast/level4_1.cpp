@@ -71,6 +71,7 @@ void Level4_1::addSprites() {
     spoon.contentHome = {67, 86.6f};
     spoon.contentSlideTo = {-10, -5};
     spoon.loadSink = 5;
+    spoon.home = atS(681, 903);
     spoon.tilt = -5;
     spoon.releaseHidesHint = true;
     addSpoonTransfer(spoon);

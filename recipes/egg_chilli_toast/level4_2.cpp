@@ -81,6 +81,9 @@ void Level4_2::addSprites() {
     melt.beforeVoice = [this] { items[kBreadPlate]->setOpacity(kFree); };
     butter.use = bowlDrop(*this, melt);
     butterContent = queue.contentOf(queue.addItem(butter));
+    // At half its own size: its lower-left corner on the bowl's.
+    const bw::Size butterSize = butterContent->getContentSize();
+    butterContent->setPosition(butterSize.width / 2, butterSize.height / 2);
 
     // The bread is taken from its plate, which itself is never held.
     ItemDef plate = docked("HC1_bowl.png");

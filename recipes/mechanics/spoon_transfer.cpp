@@ -94,7 +94,8 @@ void SpoonTransfer::returnSpoon(bool stopSounds) {
     if (stopSounds) step.DelaySound(99);
     if (def_.returnedZOrder != 0) spoon->setLocalZOrder(def_.returnedZOrder);
     spoon->setRotation(0);
-    spoon->runAction(bw::Sequence::create(bw::JumpTo::create(def_.jumpSeconds, step.itemHome, def_.jumpHeight, 1),
+    const bw::Vec2 home = def_.home ? step.at(*def_.home) : step.itemHome;
+    spoon->runAction(bw::Sequence::create(bw::JumpTo::create(def_.jumpSeconds, home, def_.jumpHeight, 1),
                                           bw::DelayTime::create(def_.returnWait), nullptr));
 }
 

@@ -11,6 +11,7 @@
 // mechanic takes touches while `subStep` is `def.subStep`. The defaults are
 // the baked egg's step 2.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct SpoonTransferDef {
     std::string sound = "whoo_came.mp3";  // none when empty
     float jumpSeconds = 0.5f;
     float jumpHeight = 150;
+    // Where every return jumps the spoon to; empty: where the grab took it.
+    std::optional<DesignPoint> home;
     // The return: every sound effect stopped first, the z-order it gets
     // (0: unchanged), a wait after the jump.
     bool returnStopsSounds = false;

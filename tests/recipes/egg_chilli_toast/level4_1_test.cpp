@@ -2,6 +2,8 @@
 #include "recipes/egg_chilli_toast/level4_1.h"
 
 #include "engine/scene/sprite.h"
+#include "popups/ring_alert_extra.h"
+#include "support/cook_targets.h"
 #include "recipes/egg_chilli_toast/toast_fixture.h"
 
 namespace {
@@ -49,6 +51,35 @@ TEST_F(Level4_1Test, ALoadedSpoonLetGoKeepsItsLoadAndTheBowlShrinksOnlyTwice) {
     tick(1.5f);
     EXPECT_TRUE(inputOn());
     ASSERT_TRUE(tapNext());
+}
+
+// The exit alert opened while the spoon is held keeps the finger's release
+// from the step: the spoon stays where it was with the hold set. Taken
+// again there and let go, it goes to its own place, not to that spot.
+TEST_F(Level4_1Test, TheSpoonAlwaysGoesHomeToItsOwnPlace) {
+    auto* scene = openStep<Level4_1>();
+    tick(1.6f);
+    ASSERT_TRUE(waitReady(scene->spoonSprite));
+    const bw::Vec2 home = scene->S(681, 903);
+    const bw::Vec2 left = scene->S(520, 620);
+    touchDown(centreOf(scene->spoonSprite));
+    touchMove(left);
+    releaseKey();
+    touchUp(left);
+    ASSERT_TRUE(scene->isDragging);
+    RingAlertExtra* alert = firstChildOf<RingAlertExtra>(scene);
+    ASSERT_NE(alert, nullptr);
+    tick(1.0f);
+    const bw::Rect close = cook::worldBox(alert->getCloseButton());
+    tap({close.getMidX(), close.getMidY()});
+    tick(0.5f);
+    ASSERT_TRUE(waitReady(scene->spoonSprite));
+    EXPECT_EQ(scene->spoonSprite->getPosition(), left);
+    touchDown(centreOf(scene->spoonSprite));
+    touchMove(left + bw::Vec2(-20, 0));
+    touchUp(left + bw::Vec2(-20, 0));
+    tick(0.8f);
+    EXPECT_EQ(scene->spoonSprite->getPosition(), home);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ TEST_P(Level4_2Test, ButterBreadAndLidThenTheKnobOffLiftsTheLid) {
     EXPECT_TRUE(scene->hintHands[1]->isVisible());
     ASSERT_TRUE(waitReady(item(Level4_2::kButterBowl)));
     EXPECT_EQ(item(Level4_2::kButterBowl)->getPosition(), scene->S(571, 710));
+    // The butter lies with its lower-left corner on the bowl's.
+    const bw::Size butter = scene->butterContent->getContentSize();
+    EXPECT_EQ(scene->butterContent->getPosition(), bw::Vec2(butter.width / 2, butter.height / 2));
 
     // Butter: it melts for 5 s from 1 s after the drop; the bread comes
     // in during the melt and input is back at 5.8 s.
