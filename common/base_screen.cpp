@@ -7,7 +7,6 @@
 #include "engine/actions/call_func.h"
 #include "engine/actions/delay.h"
 #include "engine/actions/sequence.h"
-#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/menu.h"
@@ -168,8 +167,8 @@ void BaseScreen::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Even
 }
 
 void BaseScreen::logTouchEnded() const {
-    bw::log("Vec2(%f,%f)", touchPoint.x, touchPoint.y);
-    bw::log("tempPoint: X= %f  and  Y=%f", tempPoint.x, tempPoint.y);
+    logPoint(setup_.touchPointLog, touchPoint);
+    logPoint(setup_.tempPointLog, tempPoint);
 }
 
 void BaseScreen::onKeyReleased(bw::KeyCode, bw::Event*) {

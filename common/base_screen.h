@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/design_space.h"
+#include "common/point_log.h"
 #include "engine/base/ref.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
@@ -43,6 +44,9 @@ struct StepSetup {
     BannerCall banner = BannerCall::kNone;
     InterstitialCall interstitial = InterstitialCall::kNone;
     std::function<void()> firstHint;  // run on hintHands[2] 1 s after set-up
+    // The touch-ended log: `touchPoint`, then `tempPoint` (none by default).
+    PointLogFormat touchPointLog = PointLogFormat::kVec2;
+    PointLogFormat tempPointLog = PointLogFormat::kNone;
 };
 
 class BaseScreen : public bw::Layer {
@@ -100,7 +104,7 @@ public:
     // coordinates); false while the touch guard holds (bgSprite runs an
     // action), and the handler then returns at once.
     bool touchPrologue(const std::vector<bw::Touch*>& touches);
-    // The template's touch-ended log: `touchPoint`, then `tempPoint`.
+    // The touch-ended log of the step's set-up.
     void logTouchEnded() const;
 
     virtual void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);

@@ -39,6 +39,7 @@ StepSetup Level1::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.choiseLevel = 1;
     s.banner = BannerCall::kShow;
+    s.touchPointLog = PointLogFormat::kVec2Scaled;
     return s;
 }
 

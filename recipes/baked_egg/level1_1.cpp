@@ -68,6 +68,7 @@ StepSetup Level1_1::stepSetup() const {
     s.yOffsetFactor = 400;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;
+    s.touchPointLog = PointLogFormat::kVec2Scaled;
     return s;
 }
 

@@ -102,6 +102,7 @@ ItemDef itemOf(const char* container, const DesignPoint& dragTarget) {
 StepSetup Level4::stepSetup() const {
     StepSetup s = toastStepSetup(kTableK, BannerCall::kShow, InterstitialCall::kNone);
     s.choiseLevel = 4;
+    s.tempPointLog = PointLogFormat::kTempPoint;
     return s;
 }
 

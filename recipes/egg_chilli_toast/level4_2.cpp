@@ -35,7 +35,9 @@ bw::Sprite* hiddenLayer(bw::Sprite* layer) {
 }  // namespace
 
 StepSetup Level4_2::stepSetup() const {
-    return toastStepSetup(kTableK, BannerCall::kShow, InterstitialCall::kFirst);
+    StepSetup s = toastStepSetup(kTableK, BannerCall::kShow, InterstitialCall::kFirst);
+    s.tempPointLog = PointLogFormat::kTempPoint;
+    return s;
 }
 
 const char* Level4_2::vocalClip(int number) const { return clipOf(kVoices, number); }

@@ -262,6 +262,7 @@ StepSetup Level5_2::stepSetup() const {
     s.yOffsetFactor = 783;
     s.banner = BannerCall::kHide;
     s.interstitial = InterstitialCall::kFirst;
+    s.touchPointLog = PointLogFormat::kVec2ScaledWhole;
     return s;
 }
 

@@ -8,6 +8,7 @@ StepSetup Levle5_3::stepSetup() const {
     StepSetup s = ovenSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;
+    s.tempPointLog = PointLogFormat::kTempPoint;
     return s;
 }
 

@@ -19,6 +19,7 @@ StepSetup Level3::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.choiseLevel = 3;
     s.banner = BannerCall::kHide;
+    s.touchPointLog = PointLogFormat::kVec2TwoDecimals;
     return s;
 }
 

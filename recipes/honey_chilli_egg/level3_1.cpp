@@ -32,6 +32,7 @@ StepSetup Level3_1::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;
+    s.touchPointLog = PointLogFormat::kVec2Whole;
     return s;
 }
 

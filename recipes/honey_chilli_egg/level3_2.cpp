@@ -78,6 +78,7 @@ StepSetup Level3_2::stepSetup() const {
     s.handZOrder = 30;
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;
+    s.touchPointLog = PointLogFormat::kVec2Whole;
     return s;
 }
 

@@ -55,6 +55,7 @@ StepSetup Level6::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.choiseLevel = 6;
+    s.tempPointLog = PointLogFormat::kTempPoint;
     return s;
 }
 

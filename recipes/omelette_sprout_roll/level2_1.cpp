@@ -32,6 +32,7 @@ StepSetup Level2_1::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kSecond;
+    s.tempPointLog = PointLogFormat::kTempPoint;
     return s;
 }
 

@@ -44,6 +44,8 @@ StepSetup Level2_2::stepSetup() const {
     StepSetup s = stoveSideSetup();
     s.banner = BannerCall::kShow;
     s.interstitial = InterstitialCall::kFirst;
+    s.touchPointLog = PointLogFormat::kVec2TwoDecimals;
+    s.tempPointLog = PointLogFormat::kTempPointTwoDecimals;
     return s;
 }
 

@@ -141,15 +141,14 @@ TEST_F(BaseScreenTest, TapInTheFirstSecondIsRefused) {
     EXPECT_EQ(step->touchPoint, bw::Vec2(400, 300));
 }
 
-TEST_F(BaseScreenTest, TouchEndedLogsTheWorldPointOfTheFirstTouchThenTempPoint) {
+// The template's log; a step may choose other formats and a tempPoint line.
+TEST_F(BaseScreenTest, TouchEndedLogsTheWorldPointOfTheFirstTouch) {
     auto* step = openStepReady();
     bw::startLogCapture();
     tap({400.5f, 300.25f});
     const std::vector<std::string> lines = bw::capturedLog();
     bw::stopLogCapture();
-    // Nothing writes tempPoint: it logs (0, 0).
-    EXPECT_EQ(lines, (std::vector<std::string>{"Vec2(400.500000,300.250000)",
-                                               "tempPoint: X= 0.000000  and  Y=0.000000"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Vec2(400.500000,300.250000)"}));
     EXPECT_EQ(step->touchesEnded, 1);
 }
 

@@ -2,15 +2,37 @@
 // baked egg's default: a release that keeps the sounds, an item that is
 // never taken itself, a grab without the click, a queue that leaves a drag
 // it did not start alone, a liquid pour whose stream starts late, a spoon
-// that tilts on its way, egg counts in chosen tags, and a stir loop left to
-// the continuation.
+// that tilts on its way, egg counts in chosen tags, a stir loop left to
+// the continuation; and each recipe step's own touch-ended log.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "common/sound_helpers.h"
 #include "engine/actions/action.h"
+#include "engine/base/log.h"
 #include "engine/scene/sprite.h"
+#include "recipes/baked_egg/level1.h"
+#include "recipes/baked_egg/level1_1.h"
+#include "recipes/baked_egg/level1_2.h"
+#include "recipes/egg_chilli_toast/level4.h"
+#include "recipes/egg_chilli_toast/level4_1.h"
+#include "recipes/egg_chilli_toast/level4_2.h"
+#include "recipes/egg_puff/level5.h"
+#include "recipes/egg_puff/level5_1.h"
+#include "recipes/egg_puff/level5_2.h"
+#include "recipes/egg_puff/levle5_3.h"
+#include "recipes/honey_chilli_egg/level3.h"
+#include "recipes/honey_chilli_egg/level3_1.h"
+#include "recipes/honey_chilli_egg/level3_2.h"
+#include "recipes/masala_egg_curry/level6.h"
 #include "recipes/mechanics/mechanics_fixture.h"
 #include "recipes/mechanics/pan_step.h"
+#include "recipes/omelette_sprout_roll/level2.h"
+#include "recipes/omelette_sprout_roll/level2_1.h"
+#include "recipes/omelette_sprout_roll/level2_2.h"
 
 namespace {
 
@@ -335,5 +357,60 @@ TEST_P(StirLoopTest, TheLoopGoesOnUntilWhoeverEndsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, StirLoopTest, ::testing::ValuesIn(kLoopCases),
                          [](const ::testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+
+// --- The touch-ended log of each recipe step ---
+
+struct TouchLogCase {
+    const char* name;
+    bw::Scene* (*createScene)();
+    std::vector<std::string> lines;  // for a release at (650.75, 120.25)
+};
+
+const char* const kPlain = "Vec2(650.750000,120.250000)";
+const char* const kTwoDecimals = "Vec2(650.75,120.25)";
+const char* const kWhole = "Vec2(651,120)";
+const char* const kTempPoint = "tempPoint: X= 0.000000  and  Y=0.000000";  // nothing writes tempPoint
+
+const TouchLogCase kTouchLogCases[] = {
+    {"Level1", &Level1::createScene, {"Vec2(650.750000*scaleX,120.250000*scaleY)"}},
+    {"Level1_1", &Level1_1::createScene, {"Vec2(650.750000*scaleX,120.250000*scaleY)"}},
+    {"Level1_2", &Level1_2::createScene, {kPlain}},
+    {"Level2", &Level2::createScene, {kPlain}},
+    {"Level2_1", &Level2_1::createScene, {kPlain, kTempPoint}},
+    {"Level2_2", &Level2_2::createScene, {kTwoDecimals, "tempPoint:X=0.00andY=0.00"}},
+    {"Level3", &Level3::createScene, {kTwoDecimals}},
+    {"Level3_1", &Level3_1::createScene, {kWhole}},
+    {"Level3_2", &Level3_2::createScene, {kWhole}},
+    {"Level4", &Level4::createScene, {kPlain, kTempPoint}},
+    {"Level4_1", &Level4_1::createScene, {kPlain}},
+    {"Level4_2", &Level4_2::createScene, {kPlain, kTempPoint}},
+    {"Level5", &Level5::createScene, {kPlain}},
+    {"Level5_1", &Level5_1::createScene, {kPlain}},
+    {"Level5_2", &Level5_2::createScene, {"Vec2(651*scaleX,120*scaleY)"}},
+    {"Levle5_3", &Levle5_3::createScene, {kPlain, kTempPoint}},
+    {"Level6", &Level6::createScene, {kPlain, kTempPoint}},
+};
+
+void PrintTo(const TouchLogCase& c, std::ostream* out) { *out << c.name; }
+
+class TouchLogTest : public MechanicsTest, public ::testing::WithParamInterface<TouchLogCase> {};
+
+TEST_P(TouchLogTest, ATouchEndWritesTheStepsOwnPositionLines) {
+    CookingStep* s = openRecipeStep(GetParam().createScene);
+    ASSERT_NE(s, nullptr);
+    tick(1.05f);
+    ASSERT_TRUE(s->takesTouches());
+    bw::startLogCapture();
+    tap({650.75f, 120.25f});
+    std::vector<std::string> lines;
+    for (const std::string& line : bw::capturedLog()) {
+        if (line.rfind("Vec2(", 0) == 0 || line.rfind("tempPoint", 0) == 0) lines.push_back(line);
+    }
+    bw::stopLogCapture();
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TouchLogTest, ::testing::ValuesIn(kTouchLogCases),
+                         [](const ::testing::TestParamInfo<TouchLogCase>& info) { return info.param.name; });
 
 }  // namespace

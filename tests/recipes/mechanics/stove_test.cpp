@@ -3,6 +3,9 @@
 // 0.5 s).
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "common/screen_manager.h"
 #include "engine/actions/delay.h"
 #include "engine/base/log.h"
@@ -322,6 +325,8 @@ const StoveStepCase kStoveSteps[] = {
     {"Level5", &Level5::createScene, &cook::eggPuffStep1, false, true},
     {"Level6", &Level6::createScene, &cook::curryStep, false, true},
 };
+
+void PrintTo(const StoveStepCase& c, std::ostream* out) { *out << c.name; }
 
 class StoveStepTest : public MechanicsTest, public ::testing::WithParamInterface<StoveStepCase> {
 protected:
