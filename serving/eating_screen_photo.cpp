@@ -27,6 +27,13 @@
 #include "serving/eating_screen.h"
 #include "serving/photo_file.h"
 
+namespace {
+
+constexpr float kWideFrameWidth = 1300;
+constexpr float kWideFramePhotoScale = 0.235f;
+
+}  // namespace
+
 void EatingScreen::CrateFrema() {
     auto* textures = bw::Director::getInstance()->getTextureCache();
     textures->removeAllTextures();
@@ -70,7 +77,12 @@ void EatingScreen::CrateFrema() {
     addChild(photoFrame, kFrameZOrder);
     photoFrame->setScale(0.95f * scaleX, 0.95f * scaleY);
     const bw::Size frame = photoFrame->getContentSize();
-    addPhotoToFrame(photoFrame, {frame.width / 2, frame.height / 2}, photo.get());
+    bw::Sprite* photoSprite = addPhotoToFrame(photoFrame, {frame.width / 2, frame.height / 2}, photo.get());
+    // A frame image wider than 1300 shows the photo small in its middle.
+    const float photoWidth = photoSprite ? photoSprite->getContentSize().width : 0;
+    if (photoWidth > kWideFrameWidth && frame.width > 0) {
+        photoSprite->setScale(kWideFramePhotoScale * (photoWidth / frame.width));
+    }
 
     const struct {
         bw::Sprite** field;

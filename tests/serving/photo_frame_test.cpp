@@ -135,16 +135,34 @@ TEST_F(PhotoFrameTest, TheFrameWaitsAboveWithThePhotoStretchedOverItsImage) {
     }
 }
 
-TEST_F(PhotoFrameTest, AWideFrameImageStillHasThePhotoFillIt) {
-    writeSolidPng("whiteFrame.png", 1400, 1800, kFrame);
+// The photo covers the frame image up to a width of 1300; a wider frame
+// image shows it at 0.235 of that size, in the middle.
+struct FrameWidthCase {
+    const char* name;
+    int width;
+    float photoScale;
+};
+const FrameWidthCase kFrameWidths[] = {
+    {"AtMost1300ThePhotoCoversTheFrame", 1300, 1},
+    {"WiderThePhotoIsSmallInItsMiddle", 1400, 0.235f},
+};
+
+class PhotoFrameWidthTest : public PhotoFrameTest, public ::testing::WithParamInterface<FrameWidthCase> {};
+
+TEST_P(PhotoFrameWidthTest, ThePhotoScaleFollowsTheFrameImagesWidth) {
+    const FrameWidthCase& c = GetParam();
+    writeSolidPng("whiteFrame.png", c.width, 1800, kFrame);
     EatingScreen* screen = openEatingReady(1);
     bw::Sprite* photo = photoOf(screen);
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(photo->getContentSize(), bw::Size(1400, 1800));
-    EXPECT_EQ(photo->getScaleX(), 1);
-    EXPECT_EQ(photo->getScaleY(), 1);
-    EXPECT_EQ(photo->getPosition(), bw::Vec2(700, 900));
+    EXPECT_EQ(photo->getContentSize(), bw::Size(static_cast<float>(c.width), 1800));
+    EXPECT_FLOAT_EQ(photo->getScaleX(), c.photoScale);
+    EXPECT_FLOAT_EQ(photo->getScaleY(), c.photoScale);
+    EXPECT_EQ(photo->getPosition(), bw::Vec2(static_cast<float>(c.width) / 2, 900));
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, PhotoFrameWidthTest, ::testing::ValuesIn(kFrameWidths),
+                         [](const ::testing::TestParamInfo<FrameWidthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhotoFrameTest, TheCameraTapDropsTheFrameInAndGivesTheButtonsTheirSize) {
     EatingScreen* screen = openEatingReady(1);
