@@ -54,13 +54,9 @@ bool KnifeCut::currentZone(bw::Rect& zone) const {
 void KnifeCut::touchBegan() {
     bw::Sprite* knife = step.knifeSprite;
     if (!knife) return;
-    // A hold kept through a cut whose release came while input was off: this
-    // touch is a new one, so that drag is over.
-    if (heldThroughCut_) {
-        heldThroughCut_ = false;
-        if (holdsKnife()) step.isDragging = false;
-        holding_ = false;
-    }
+    // A hold kept through a cut outlives the touch that cut (its release
+    // came while input was off): the next touch that moves carries the
+    // knife from wherever it is.
     if (!knife->getBoundingBox().containsPoint(step.touchPoint)) return;
     if (def_.grabNeedsOpacity && knife->getOpacity() != kFree) return;
     // Only at rest: a knife taken while it jumps home would record a point
@@ -69,6 +65,7 @@ void KnifeCut::touchBegan() {
 
     step.isDragging = true;
     holding_ = true;
+    heldThroughCut_ = false;
     TapSound();
     step.itemHome = knife->getPosition();
     if (def_.snapAtGrab) knife->setPosition(step.touchPoint);

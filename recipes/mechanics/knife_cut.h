@@ -82,8 +82,8 @@ struct KnifeCutDef {
     // Opacity 254 at every hit (else the step locks it after its last cut).
     bool lockAtEveryHit = false;
     // The hold (isDragging) stays set through the cut, so the finger that
-    // cut goes on carrying the knife once input is back; a new touch ends a
-    // hold whose release came while input was off.
+    // cut goes on carrying the knife once input is back, and when its
+    // release came while input was off, the next touch that moves does.
     bool keepHoldAtHit = true;
     // Tag + 10 at the hit (else the step sets it in its own later step).
     bool advanceTagAtHit = true;
@@ -135,7 +135,7 @@ private:
 
     KnifeCutDef def_;
     bool holding_ = false;
-    // The hold went on through a cut whose release input may have missed.
+    // The hold went on through a cut (the knife's return gives way to it).
     bool heldThroughCut_ = false;
     int cutsMade_ = 0;
 };

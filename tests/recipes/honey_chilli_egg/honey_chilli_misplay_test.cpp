@@ -79,6 +79,23 @@ const std::vector<Misplay>& misplays() {
              EXPECT_EQ(step.knifeSprite->getPosition(), home);
              EXPECT_EQ(step.knifeSprite->getTag(), 20);
          }},
+        {"AfterACutADragFromAnywhereCarriesTheKnife", Step::kLevel3, 1,
+         [](ScriptedCook& cook, CookingStep& step) {
+             ASSERT_TRUE(cook.waitUntil([&] { return cook.acceptsInput() && step.knifeSprite->getNumberOfRunningActions() == 0; },
+                                        "the knife at rest"))
+                 << cook.failure();
+             const bw::Vec2 home = step.knifeSprite->getPosition();
+             const bw::Vec2 away = step.S(150, 850);
+             ASSERT_FALSE(cook::worldBox(step.knifeSprite).containsPoint(away));
+             cook.down(away);
+             cook.move(away + bw::Vec2(10, -10));
+             EXPECT_TRUE(step.isDragging);
+             EXPECT_EQ(step.knifeSprite->getPosition(), away + bw::Vec2(10, -10));
+             cook.up(away + bw::Vec2(10, -10));
+             cook.tick(0.8f);
+             EXPECT_EQ(step.knifeSprite->getPosition(), home);
+             EXPECT_EQ(step.knifeSprite->getTag(), 20);
+         }},
         {"AfterTheThirdCutTheKnifeGetsNoPointer", Step::kLevel3, 3,
          [](ScriptedCook& cook, CookingStep& step) {
              cook.tick(1.8f);

@@ -272,9 +272,10 @@ TEST_F(KnifeCutTest, OneHitMakesOneCut) {
 }
 
 // The finger that cut was lifted while input was off, so its release never
-// reached the step: the next touch, wherever it begins, must not carry the
-// knife.
-TEST_F(KnifeCutTest, ANewTouchEndsAHoldWhoseReleaseInputMissed) {
+// reached the step and the hold is still set: the next touch that moves,
+// wherever it begins, carries the knife; it can cut, and its release sends
+// the knife home.
+TEST_F(KnifeCutTest, TheNextTouchThatMovesCarriesAKnifeHeldThroughACut) {
     openHoneyChilli();
     tick(1.0f);
     ASSERT_TRUE(cut());
@@ -284,11 +285,30 @@ TEST_F(KnifeCutTest, ANewTouchEndsAHoldWhoseReleaseInputMissed) {
     const bw::Vec2 rest = knife()->getPosition();
     const bw::Vec2 away = step->S(300, 800);
     touchDown(away);
-    touchMove(away + bw::Vec2(5, -5));
-    EXPECT_FALSE(step->isDragging);
     EXPECT_EQ(knife()->getPosition(), rest);
+    touchMove(away + bw::Vec2(5, -5));
+    EXPECT_TRUE(step->isDragging);
+    EXPECT_EQ(knife()->getPosition(), away + bw::Vec2(5, -5));
     touchUp(away + bw::Vec2(5, -5));
-    EXPECT_EQ(returns_, 1);  // the cut's own return only
+    EXPECT_FALSE(step->isDragging);
+    EXPECT_EQ(returns_, 2);
+    tick(0.8f);
+    EXPECT_EQ(knife()->getPosition(), rest);
+
+    // Once more: this time the carrying touch meets the zone and cuts.
+    ASSERT_TRUE(cut());
+    touchUp(step->touchPoint);
+    waitCutOut();
+    ASSERT_TRUE(inputOn());
+    EXPECT_EQ(knife()->getTag(), 30);
+    const bw::Rect target = zone();
+    touchDown(away);
+    for (int i = 1; i <= 40 && inputOn(); ++i) {
+        touchMove(away + (bw::Vec2(target.getMidX(), target.getMidY()) - away) * (static_cast<float>(i) / 40.0f));
+    }
+    EXPECT_FALSE(inputOn());
+    EXPECT_EQ(step->knifeCut()->cutsMade(), 3);
+    EXPECT_EQ(knife()->getTag(), 40);
 }
 
 TEST_F(KnifeCutTest, TheFingerThatCutGoesOnCarryingTheKnife) {
