@@ -40,6 +40,11 @@ bool pointerNear(const CookingStep& step, const bw::Vec2& p) {
            std::abs(hand->getPositionY() - p.y) <= 10.01f;
 }
 
+bool waitKnifeAtRest(ScriptedCook& cook, const CookingStep& step) {
+    return cook.waitUntil([&] { return cook.acceptsInput() && step.knifeSprite->getNumberOfRunningActions() == 0; },
+                          "the knife at rest");
+}
+
 bool stirLoopSounding() {
     for (const auto& effect : bw::AudioEngine::getInstance()->playingEffects()) {
         if (effect.file == "stir_1.mp3") return true;
@@ -63,9 +68,7 @@ const std::vector<Misplay>& misplays() {
          }},
         {"AKnifeLetGoShortOfTheZoneComesBackWithThePointer", Step::kLevel3, 1,
          [](ScriptedCook& cook, CookingStep& step) {
-             ASSERT_TRUE(cook.waitUntil([&] { return cook.acceptsInput() && step.knifeSprite->getNumberOfRunningActions() == 0; },
-                                        "the knife at rest"))
-                 << cook.failure();
+             ASSERT_TRUE(waitKnifeAtRest(cook, step)) << cook.failure();
              const bw::Vec2 home = step.knifeSprite->getPosition();
              const bw::Vec2 at = centreOf(step.knifeSprite);
              cook.down(at);
@@ -81,9 +84,7 @@ const std::vector<Misplay>& misplays() {
          }},
         {"AfterACutADragFromAnywhereCarriesTheKnife", Step::kLevel3, 1,
          [](ScriptedCook& cook, CookingStep& step) {
-             ASSERT_TRUE(cook.waitUntil([&] { return cook.acceptsInput() && step.knifeSprite->getNumberOfRunningActions() == 0; },
-                                        "the knife at rest"))
-                 << cook.failure();
+             ASSERT_TRUE(waitKnifeAtRest(cook, step)) << cook.failure();
              const bw::Vec2 home = step.knifeSprite->getPosition();
              const bw::Vec2 away = step.S(150, 850);
              ASSERT_FALSE(cook::worldBox(step.knifeSprite).containsPoint(away));
