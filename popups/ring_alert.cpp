@@ -97,9 +97,14 @@ void RingAlert::buildPoster() {
     posterCloseButton = bw::Button::create("web_close.png");
     posterCloseButton->setZoomScale(0.01f);
     posterCloseButton->addClickEventListener([this](bw::Ref* sender) { onwebClose(sender); });
-    // The pop-up's own listener answers the button, so that it also works
-    // where the opener switched the whole dispatcher off.
-    posterCloseButton->setTouchEnabled(false);
+    // The button takes its touches itself, so nothing under it (the pop-up's
+    // own listener, the opener's menu) sees them; a touch that begins on it
+    // still counts as one that begins while the fresh poster is up.
+    posterCloseButton->addTouchEventListener([this](bw::Ref*, bw::Widget::TouchPhase phase) {
+        if (phase == bw::Widget::TouchPhase::kBegan && freshPosterUp()) AlertIndexEx = 0;
+    });
+    // Also where the opener switched the whole dispatcher off.
+    posterCloseButton->setWorksWhenDispatcherDisabled(true);
     posterCloseButton->setPosition(landscape() ? bw::Vec2(885, 655) : bw::Vec2(655, 885));
     posterSprite->addChild(posterCloseButton);
 
@@ -255,10 +260,12 @@ void RingAlert::markSlotCachedIfDone() {
 }
 
 void RingAlert::onwebClose(bw::Ref*) {
+    // One close: the cached poster's button stays enabled while it shrinks.
+    if (closedByPlayer_) return;
+    closedByPlayer_ = true;
     TapSound();
     TouchStatus(false);
     if (kind_ == kFreshPoster) {
-        closedByPlayer_ = true;
         markSlotCachedIfDone();
         posterCloseButton->setEnabled(false);
         store()->setIntegerForKey(settings::kLastPosterWas, posterSlot_);
@@ -274,25 +281,17 @@ void RingAlert::onwebClose(bw::Ref*) {
                                                  bw::CallFunc::create([this] { onwebCloseDelay(); }), nullptr));
 }
 
+bool RingAlert::freshPosterUp() const { return kind_ == kFreshPoster && AlertIndex == kFreshPoster; }
+
 void RingAlert::onwebCloseDelay() {
     if (kind_ != kCachedPoster) isWebPosterLoaded = 2;
     finishClose();
 }
 
 void RingAlert::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
-    if (touches.empty() || !posterSprite) return;
-    const bool freshPosterUp = kind_ == kFreshPoster && AlertIndex == kFreshPoster;
-    // Every touch while the fresh poster is up, the close button's too.
-    if (freshPosterUp) AlertIndexEx = 0;
+    if (touches.empty() || !posterSprite || !freshPosterUp()) return;
+    AlertIndexEx = 0;
     bw::Vec2 world = touches.front()->getLocation();
-    if (posterSprite->isVisible() && posterCloseButton->isEnabled() &&
-        posterCloseButton->getBoundingBox().containsPoint(posterSprite->convertToNodeSpace(world))) {
-        // The close button sits on the poster: its tap closes and opens no
-        // store page.
-        onwebClose(posterCloseButton);
-        return;
-    }
-    if (!freshPosterUp) return;
     if (!posterSprite->isVisible() || !posterSprite->getBoundingBox().containsPoint(convertToNodeSpace(world))) return;
     TapSound();
     webPosterGameLink = store()->getStringForKey(settings::posterLinkKey(posterSlot_).c_str());

@@ -64,6 +64,7 @@ private:
     // `posterFailed` also 2 in isWebPosterLoaded.
     void giveUp(bool posterFailed);
     void markSlotCachedIfDone();
+    bool freshPosterUp() const;
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event);
     void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
 

@@ -94,6 +94,12 @@ void Widget::passToScrollView(TouchPhase phase, Touch* touch) {
     if (ScrollView* view = getAncestorScrollView()) view->interceptTouch(phase, this, touch);
 }
 
+void Widget::reportTouch(TouchPhase phase) {
+    if (!touchEventCallback_) return;
+    TouchEventCallback callback = touchEventCallback_;
+    callback(this, phase);
+}
+
 bool Widget::onTouchBegan(Touch* touch) {
     // A new touch under the id we hold: the old one ended unseen.
     if (touchId_ >= 0 && touch->getId() == touchId_) onTouchCancelled(nullptr);
@@ -103,12 +109,14 @@ bool Widget::onTouchBegan(Touch* touch) {
     touchTakenOver_ = false;
     setHighlighted(true);
     passToScrollView(TouchPhase::kBegan, touch);
+    reportTouch(TouchPhase::kBegan);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch) {
     if (touch->getId() != touchId_) return;
     passToScrollView(TouchPhase::kMoved, touch);
+    reportTouch(TouchPhase::kMoved);
     if (touchTakenOver_) return;
     bool over = isUsableInTree() && hitTest(touch->getLocation());
     if (over != highlighted_) setHighlighted(over);
@@ -119,6 +127,7 @@ void Widget::onTouchEnded(Touch* touch) {
     passToScrollView(TouchPhase::kEnded, touch);
     touchId_ = -1;
     setHighlighted(false);
+    reportTouch(TouchPhase::kEnded);
 }
 
 void Widget::onTouchCancelled(Touch* touch) {
@@ -126,6 +135,7 @@ void Widget::onTouchCancelled(Touch* touch) {
     passToScrollView(TouchPhase::kCancelled, touch);
     touchId_ = -1;
     setHighlighted(false);
+    reportTouch(TouchPhase::kCancelled);
 }
 
 void Widget::onTouchTakenOver() {

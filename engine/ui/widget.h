@@ -9,6 +9,8 @@
 // too; when the finger drags the view further than
 // ScrollView::kDragThreshold the scroll view takes the touch over and the
 // widget's touch is cancelled (a button then does not click).
+#include <functional>
+
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
 
@@ -21,6 +23,8 @@ class Touch;
 class Widget : public Node {
 public:
     enum class TouchPhase { kBegan, kMoved, kEnded, kCancelled };
+    // Told of every phase of a touch the widget has taken, the sender first.
+    using TouchEventCallback = std::function<void(Ref*, TouchPhase)>;
 
     bool init() override;
 
@@ -33,6 +37,7 @@ public:
     // (a pop-up's widgets, over a scene that switched its input off).
     void setWorksWhenDispatcherDisabled(bool works);
     bool isHighlighted() const { return highlighted_; }
+    void addTouchEventListener(const TouchEventCallback& callback) { touchEventCallback_ = callback; }
 
     // True when a touch at this world point would reach this widget.
     virtual bool hitTest(const Vec2& worldPoint) const;
@@ -59,6 +64,7 @@ protected:
 
     // Hands a touch of this widget on to the scroll view above it.
     void passToScrollView(TouchPhase phase, Touch* touch);
+    void reportTouch(TouchPhase phase);
 
     bool touchTakenOver_ = false;
     int touchId_ = -1;
@@ -70,6 +76,7 @@ private:
     bool highlighted_ = false;
     bool listenerRegistered_ = false;
     RefPtr<EventListenerTouchOneByOne> listener_;
+    TouchEventCallback touchEventCallback_;
 };
 
 }  // namespace bw

@@ -35,7 +35,6 @@
 #include "frontend/loading_screen.h"
 #include "frontend/main_screen.h"
 #include "popups/ring_alert.h"
-#include "popups/ring_alert_extra.h"
 #include "serving/eating_screen.h"
 #include "serving/photo_file.h"
 #include "support/baked_egg_play.h"
@@ -374,19 +373,6 @@ protected:
         chef.waitUntil([&] { return scene->getChildByTag(RingAlert::kTag) == nullptr; }, "the poster closed");
     }
 
-    // The info item lies under the poster's close button and may take the
-    // same tap: its social-media alert holds the title until it is closed.
-    void closeSocialAlert(MainScreen* title) {
-        const auto alerts = cook::ScriptedCook::alertsOn(*title);
-        if (alerts.empty()) return;
-        RingAlertExtra* social = alerts.front();
-        ASSERT_EQ(social->getKind(), RingAlertExtra::kSocialAlert);
-        chef.waitUntil([&] { return social->getBoard()->getNumberOfRunningActions() == 0; }, "the alert in");
-        chef.down(centreOf(social->getCloseButton()));
-        chef.up(centreOf(social->getCloseButton()));
-        chef.waitUntil([&] { return cook::ScriptedCook::alertsOn(*title).empty(); }, "the social alert closed");
-    }
-
     // Lives across the tests' own TearDown/SetUp rounds: the engine reset
     // closes the client's connections before the server goes.
     bwtest::FakeWebService web;
@@ -408,7 +394,6 @@ TEST_F(GameOnlineFromLaunchTest, TheTitlesPosterComesBackAfterTheCamera) {
     RingAlert* poster = posterShown(title);
     ASSERT_NE(poster, nullptr);
     closePoster(title, poster);
-    closeSocialAlert(title);
     auto* store = bw::UserDefault::getInstance();
     EXPECT_EQ(store->getIntegerForKey(settings::kLastPosterWas), 1);
     EXPECT_TRUE(store->getBoolForKey(settings::posterCachedKey(1)));

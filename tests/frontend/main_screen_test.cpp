@@ -12,10 +12,12 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/particles/particle_system_quad.h"
+#include "engine/scene/hit_test.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/user_default.h"
+#include "engine/ui/button.h"
 #include "frontend/frontend_test.h"
 #include "frontend/level_select.h"
 #include "popups/ring_alert.h"
@@ -434,8 +436,8 @@ TEST_F(MainScreenTest, VisitsAlternateBetweenThePosterAndTheInterstitial) {
     }
 }
 
-// While the poster is there the title's own buttons take no touch; the menu
-// (the info item) and the keys still work.
+// While the poster is there the title's own buttons take no touch (the
+// menu's info item still does, below).
 TEST_F(MainScreenTest, ThePosterHoldsTheTitlesButtons) {
     web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
     web.serveHeld(FakeWebService::kGameListPath, "{}");
@@ -454,9 +456,66 @@ TEST_F(MainScreenTest, ThePosterHoldsTheTitlesButtons) {
     EXPECT_TRUE(isSplash);
     tick(2.5f);
     EXPECT_FALSE(bw::Director::getInstance()->isInTransition());
-    tap(t->infoButton->getPosition());
-    EXPECT_EQ(AlertIndexEx, 3);
     web.server().releaseHeld();
+}
+
+// The info item stands partly under the poster's close button: a tap there
+// is the button's alone; elsewhere on the item the menu still answers.
+TEST_F(MainScreenTest, ATapOnTheInfoItemUnderThePosterIsTheCloseButtonsWhereItLiesOver) {
+    enum class Over { kCloseButton, kNothing };
+    struct Case {
+        const char* what;
+        Over over;
+        bool posterCloses;
+        bool socialAlert;
+    } cases[] = {
+        {"on the close button over the info item", Over::kCloseButton, true, false},
+        {"on the info item off the poster", Over::kNothing, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+        web.serveGameList(FakeWebService::gameListJson(web.serveGames(2)));
+        setOnline(true);
+        bw::UserDefault::getInstance()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+        MainScreen* t = openReady();
+        auto* poster = dynamic_cast<RingAlert*>(t->getChildByTag(102));
+        ASSERT_NE(poster, nullptr);
+        ASSERT_TRUE(waitFor([&] { return t->getChildByTag(102) != poster || poster->getPosterSprite()->isVisible(); }));
+        ASSERT_EQ(t->getChildByTag(102), poster);
+        tick(1);  // dropped in; the info item fully shown
+
+        auto contains = [](const bw::Node* n, const bw::Vec2& p) {
+            return bw::nodeContainsWorldPoint(n, bw::Rect(bw::Vec2(), n->getContentSize()), p);
+        };
+        const bw::Size info = t->infoButton->getContentSize();
+        // The close button's centre, or the item's top right corner (10 in),
+        // which neither the button nor the poster's picture covers.
+        const bw::Vec2 at = c.over == Over::kCloseButton
+                                ? centreOf(poster->getCloseButton())
+                                : t->infoButton->convertToWorldSpace(bw::Vec2(info.width - 10, info.height - 10));
+        ASSERT_TRUE(contains(t->infoButton, at));
+        ASSERT_EQ(contains(poster->getCloseButton(), at), c.over == Over::kCloseButton);
+        if (c.over == Over::kNothing) {
+            ASSERT_FALSE(contains(poster->getPosterSprite(), at));
+        }
+
+        javaCalls();
+        tap(at);
+        tick(1.1f);
+        EXPECT_EQ(t->getChildByTag(102) == nullptr, c.posterCloses);
+        EXPECT_EQ(bw::UserDefault::getInstance()->getIntegerForKey(settings::kPosterTurnIndex), c.posterCloses ? 2 : 1);
+        bool alert = false;
+        for (bw::Node* child : t->getChildren()) alert = alert || dynamic_cast<RingAlertExtra*>(child);
+        EXPECT_EQ(alert, c.socialAlert);
+        EXPECT_EQ(AlertIndexEx, c.socialAlert ? 3 : 0);
+        const std::vector<std::string> calls = callsBut(javaCalls());
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& call) { return call.rfind("showMoreApps(", 0) == 0; }),
+                  0);
+    }
 }
 
 }  // namespace

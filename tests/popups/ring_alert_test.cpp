@@ -289,7 +289,10 @@ TEST_F(RingAlertTest, TheCachedPosterOnTheEatingSceneShrinksAwayAndChangesNothin
     javaCalls();
     tap(centreOf(poster->getPosterSprite()));
     EXPECT_TRUE(javaCalls().empty());
+    clearSounds();
     tap(centreOf(poster->getCloseButton()));
+    tap(centreOf(poster->getCloseButton()));  // the shrink is not started again
+    EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"playSound.mp3"}));
     tick(0.5f);
     EXPECT_EQ(posterOnScene(), poster);
     EXPECT_FALSE(openerInputOn());

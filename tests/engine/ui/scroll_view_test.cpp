@@ -94,6 +94,30 @@ TEST_F(ScrollViewTest, ClickPassesTheButtonAsSender) {
     EXPECT_EQ(static_cast<bw::Node*>(sender_)->getTag(), 1);
 }
 
+// The touch event listener hears each phase of a touch the button takes.
+TEST_F(ScrollViewTest, TheTouchEventListenerHearsEveryPhaseOfATouchTheButtonTakes) {
+    using Phase = bw::Widget::TouchPhase;
+    std::vector<Phase> heard;
+    button_->addTouchEventListener([&](bw::Ref* sender, Phase phase) {
+        EXPECT_EQ(sender, button_);
+        heard.push_back(phase);
+    });
+    began(buttonCentre());
+    moved(buttonCentre() + Vec2(0, 5));
+    ended(buttonCentre() + Vec2(0, 5));
+    EXPECT_EQ(heard, (std::vector<Phase>{Phase::kBegan, Phase::kMoved, Phase::kEnded}));
+    EXPECT_EQ(clicks_, 1);
+    heard.clear();
+    began(Vec2(700, 800));  // off the button
+    ended(Vec2(700, 800));
+    EXPECT_TRUE(heard.empty());
+    began(buttonCentre());
+    button_->setTouchEnabled(false);
+    ended(buttonCentre());
+    EXPECT_EQ(heard, (std::vector<Phase>{Phase::kBegan, Phase::kCancelled}));
+    EXPECT_EQ(clicks_, 1);
+}
+
 // Widgets of a pop-up keep answering while the whole dispatcher is off;
 // other widgets do not.
 TEST_F(ScrollViewTest, OnlyWidgetsAskedToWorkWithTheDispatcherOffDo) {
