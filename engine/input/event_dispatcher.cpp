@@ -173,37 +173,42 @@ void EventDispatcher::Impl::dispatchTouch(InputKind kind, int id, const Vec2& vi
     order(true);
     Event event;
     single.assign(1, touch);
+    // One-by-one listeners first, then all-at-once ones: a touch that a
+    // one-by-one listener swallows reaches no all-at-once listener, wherever
+    // that one's node is drawn.
+    bool swallowed = false;
     for (EventListener* l : ordered) {
-        if (l->getType() == EventListener::Type::kTouchOneByOne) {
-            auto* one = static_cast<EventListenerTouchOneByOne*>(l);
-            if (kind == InputKind::kBegan) {
-                if (!mayReceive(l) || !one->onTouchBegan) continue;
-                bool claimed = false;
-                callGuarded(l, event, [&] { claimed = one->onTouchBegan(touch, &event); });
-                if (claimed) {
-                    if (l->isRegistered() && !claims(one, id)) one->claimed.push_back(id);
-                    if (one->isSwallowTouches()) break;
-                }
-            } else {
-                if (!claims(one, id)) continue;
-                if (mayReceive(l)) {
-                    auto& handler = kind == InputKind::kMoved   ? one->onTouchMoved
-                                    : kind == InputKind::kEnded ? one->onTouchEnded
-                                                                : one->onTouchCancelled;
-                    if (handler) callGuarded(l, event, [&] { handler(touch, &event); });
-                }
-                if (one->isSwallowTouches()) break;
+        if (l->getType() != EventListener::Type::kTouchOneByOne) continue;
+        auto* one = static_cast<EventListenerTouchOneByOne*>(l);
+        if (kind == InputKind::kBegan) {
+            if (!mayReceive(l) || !one->onTouchBegan) continue;
+            bool claimed = false;
+            callGuarded(l, event, [&] { claimed = one->onTouchBegan(touch, &event); });
+            if (claimed) {
+                if (l->isRegistered() && !claims(one, id)) one->claimed.push_back(id);
+                if (one->isSwallowTouches()) swallowed = true;
             }
         } else {
-            auto* all = static_cast<EventListenerTouchAllAtOnce*>(l);
-            if (!mayReceive(l)) continue;
-            auto& handler = kind == InputKind::kBegan   ? all->onTouchesBegan
-                            : kind == InputKind::kMoved ? all->onTouchesMoved
-                            : kind == InputKind::kEnded ? all->onTouchesEnded
-                                                        : all->onTouchesCancelled;
-            if (handler) callGuarded(l, event, [&] { handler(single, &event); });
+            if (!claims(one, id)) continue;
+            if (mayReceive(l)) {
+                auto& handler = kind == InputKind::kMoved   ? one->onTouchMoved
+                                : kind == InputKind::kEnded ? one->onTouchEnded
+                                                            : one->onTouchCancelled;
+                if (handler) callGuarded(l, event, [&] { handler(touch, &event); });
+            }
+            if (one->isSwallowTouches()) swallowed = true;
         }
-        if (event.isStopped()) break;
+        if (swallowed || event.isStopped()) break;
+    }
+    for (EventListener* l : ordered) {
+        if (swallowed || event.isStopped()) break;
+        if (l->getType() != EventListener::Type::kTouchAllAtOnce || !mayReceive(l)) continue;
+        auto* all = static_cast<EventListenerTouchAllAtOnce*>(l);
+        auto& handler = kind == InputKind::kBegan   ? all->onTouchesBegan
+                        : kind == InputKind::kMoved ? all->onTouchesMoved
+                        : kind == InputKind::kEnded ? all->onTouchesEnded
+                                                    : all->onTouchesCancelled;
+        if (handler) callGuarded(l, event, [&] { handler(single, &event); });
     }
     release();
     if (kind == InputKind::kEnded || kind == InputKind::kCancelled) forgetTouch(id);

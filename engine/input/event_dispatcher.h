@@ -1,7 +1,9 @@
 #pragma once
 // Routes injected touches and keys to listeners. Injected input is queued
 // and delivered at the start of the next tick; nothing is delivered while a
-// transition runs, nor after a handler has asked for a scene change.
+// transition runs, nor after a handler has asked for a scene change. A touch
+// goes to the one-by-one listeners first, then, unless one of them swallowed
+// it, to the all-at-once listeners, each family in priority order.
 #include <vector>
 
 #include "engine/input/event_listener.h"

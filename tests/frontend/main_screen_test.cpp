@@ -57,6 +57,20 @@ protected:
         std::ofstream(writableDir + name, std::ios::binary) << bytes;
     }
 
+    // A poster visit's web service: slot 1 in the banner list and the turn.
+    void servePosterVisit(bool online = true) {
+        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+        setOnline(online);
+        bw::UserDefault::getInstance()->setIntegerForKey(settings::kPosterTurnIndex, 1);
+    }
+    // The title's poster once its image is shown; null if it never is.
+    RingAlert* shownPoster(MainScreen* t) {
+        auto* poster = dynamic_cast<RingAlert*>(t->getChildByTag(102));
+        if (!poster) return nullptr;
+        waitFor([&] { return t->getChildByTag(102) != poster || poster->getPosterSprite()->isVisible(); });
+        return t->getChildByTag(102) == poster && poster->getPosterSprite()->isVisible() ? poster : nullptr;
+    }
+
     // Lives across the tests' own TearDown/SetUp rounds: the engine reset
     // closes the client's connections before the server goes.
     FakeWebService web;
@@ -402,10 +416,8 @@ TEST_F(MainScreenTest, VisitsAlternateBetweenThePosterAndTheInterstitial) {
         SCOPED_TRACE(online ? "online" : "offline");
         TearDown();
         SetUp();
-        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+        servePosterVisit(online);
         web.serveGameList(FakeWebService::gameListJson(web.serveGames(2)));
-        setOnline(online);
-        bw::UserDefault::getInstance()->setIntegerForKey(settings::kPosterTurnIndex, 1);
         for (int visit = 1; visit <= 3; ++visit) {
             SCOPED_TRACE(visit);
             isSplash = false;  // as after a Play tap
@@ -439,14 +451,10 @@ TEST_F(MainScreenTest, VisitsAlternateBetweenThePosterAndTheInterstitial) {
 // While the poster is there the title's own buttons take no touch (the
 // menu's info item still does, below).
 TEST_F(MainScreenTest, ThePosterHoldsTheTitlesButtons) {
-    web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+    servePosterVisit();
     web.serveHeld(FakeWebService::kGameListPath, "{}");
-    setOnline(true);
-    bw::UserDefault::getInstance()->setIntegerForKey(settings::kPosterTurnIndex, 1);
     MainScreen* t = openReady();
-    auto* poster = dynamic_cast<RingAlert*>(t->getChildByTag(102));
-    ASSERT_NE(poster, nullptr);
-    ASSERT_TRUE(waitFor([&] { return t->getChildByTag(102) != poster || poster->getPosterSprite()->isVisible(); }));
+    ASSERT_NE(shownPoster(t), nullptr);
     tick(1);
     // (What the poster does with the taps is its own business.)
     tap(t->soundToggle->getPosition());
@@ -460,9 +468,10 @@ TEST_F(MainScreenTest, ThePosterHoldsTheTitlesButtons) {
 }
 
 // The info item stands partly under the poster's close button: a tap there
-// is the button's alone; elsewhere on the item the menu still answers.
+// is the button's alone; elsewhere on the item the menu still answers, and
+// takes the touch from the poster's own listener.
 TEST_F(MainScreenTest, ATapOnTheInfoItemUnderThePosterIsTheCloseButtonsWhereItLiesOver) {
-    enum class Over { kCloseButton, kNothing };
+    enum class Over { kCloseButton, kPicture, kNothing };
     struct Case {
         const char* what;
         Over over;
@@ -470,37 +479,34 @@ TEST_F(MainScreenTest, ATapOnTheInfoItemUnderThePosterIsTheCloseButtonsWhereItLi
         bool socialAlert;
     } cases[] = {
         {"on the close button over the info item", Over::kCloseButton, true, false},
+        {"on the info item under the poster's picture", Over::kPicture, false, true},
         {"on the info item off the poster", Over::kNothing, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        web.serveBannerList(FakeWebService::bannerListJson({{1, {web.servePoster(1, "https://store.example.com/p1")}}}));
+        servePosterVisit();
         web.serveGameList(FakeWebService::gameListJson(web.serveGames(2)));
-        setOnline(true);
-        bw::UserDefault::getInstance()->setIntegerForKey(settings::kPosterTurnIndex, 1);
         MainScreen* t = openReady();
-        auto* poster = dynamic_cast<RingAlert*>(t->getChildByTag(102));
+        RingAlert* poster = shownPoster(t);
         ASSERT_NE(poster, nullptr);
-        ASSERT_TRUE(waitFor([&] { return t->getChildByTag(102) != poster || poster->getPosterSprite()->isVisible(); }));
-        ASSERT_EQ(t->getChildByTag(102), poster);
         tick(1);  // dropped in; the info item fully shown
 
         auto contains = [](const bw::Node* n, const bw::Vec2& p) {
             return bw::nodeContainsWorldPoint(n, bw::Rect(bw::Vec2(), n->getContentSize()), p);
         };
         const bw::Size info = t->infoButton->getContentSize();
-        // The close button's centre, or the item's top right corner (10 in),
-        // which neither the button nor the poster's picture covers.
-        const bw::Vec2 at = c.over == Over::kCloseButton
-                                ? centreOf(poster->getCloseButton())
+        // The close button's centre; the item's bottom edge (5 in), between
+        // the button and the picture's top; its top right corner (10 in),
+        // where neither lies.
+        const bw::Vec2 at = c.over == Over::kCloseButton ? centreOf(poster->getCloseButton())
+                            : c.over == Over::kPicture
+                                ? t->infoButton->convertToWorldSpace(bw::Vec2(info.width / 3, 5))
                                 : t->infoButton->convertToWorldSpace(bw::Vec2(info.width - 10, info.height - 10));
         ASSERT_TRUE(contains(t->infoButton, at));
         ASSERT_EQ(contains(poster->getCloseButton(), at), c.over == Over::kCloseButton);
-        if (c.over == Over::kNothing) {
-            ASSERT_FALSE(contains(poster->getPosterSprite(), at));
-        }
+        ASSERT_EQ(contains(poster->getPosterSprite(), at), c.over != Over::kNothing);
 
         javaCalls();
         tap(at);

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/event_dispatcher.h"
@@ -33,11 +34,33 @@ protected:
         return l;
     }
 
+    // An all-at-once listener on `node` that logs "<name>.<phase>".
+    EventListenerTouchAllAtOnce* allAtOnce(Node* node, const std::string& name) {
+        auto* l = EventListenerTouchAllAtOnce::create();
+        l->onTouchesBegan = [this, name](const std::vector<Touch*>&, Event*) { log.push_back(name + ".began"); };
+        l->onTouchesMoved = [this, name](const std::vector<Touch*>&, Event*) { log.push_back(name + ".moved"); };
+        l->onTouchesEnded = [this, name](const std::vector<Touch*>&, Event*) { log.push_back(name + ".ended"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    }
+
     EventListenerKeyboard* keyboard(Node* node, const std::string& name) {
         auto* l = EventListenerKeyboard::create();
         l->onKeyReleased = [this, name](KeyCode key, Event*) { log.push_back(name + ".key" + std::to_string(int(key))); };
         dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
+    }
+
+    // A fresh engine running a scene of two layers, the second in front.
+    std::pair<Layer*, Layer*> freshBackAndFront() {
+        test::EngineTest::SetUp();
+        log.clear();
+        Scene* scene = runEmptyScene();
+        Layer* back = Layer::create();
+        Layer* front = Layer::create();
+        scene->addChild(back);
+        scene->addChild(front);
+        return {back, front};
     }
 
     void drag() {
@@ -90,15 +113,33 @@ TEST_F(EventDispatcherTest, ClaimAndSwallowAcrossTwoOverlappingLayers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::EngineTest::SetUp();
-        log.clear();
-        Scene* scene = runEmptyScene();
-        Layer* back = Layer::create();
-        Layer* front = Layer::create();
-        scene->addChild(back);
-        scene->addChild(front);
+        auto [back, front] = freshBackAndFront();
         oneByOne(back, "back", c.backClaims, true);
         oneByOne(front, "front", c.frontClaims, c.frontSwallows);
+        drag();
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+// One-by-one listeners go before all-at-once ones, even one drawn behind
+// them: the touch it swallows never reaches the all-at-once listener.
+TEST_F(EventDispatcherTest, OneByOneListenersGoFirstAndWhatTheySwallowIsNoAllAtOnceListenersTouch) {
+    struct Case {
+        const char* what;
+        bool backClaims, backSwallows;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"back claims and swallows", true, true, {"back.began", "back.moved", "back.ended"}},
+        {"back claims, lets through", true, false,
+         {"back.began", "front.began", "back.moved", "front.moved", "back.ended", "front.ended"}},
+        {"back declines", false, true, {"back.began", "front.began", "front.moved", "front.ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [back, front] = freshBackAndFront();
+        oneByOne(back, "back", c.backClaims, c.backSwallows);
+        allAtOnce(front, "front");
         drag();
         EXPECT_EQ(log, c.expected);
     }
