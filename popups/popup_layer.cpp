@@ -26,8 +26,8 @@ void PopupLayer::addTouchListener(TouchHandler began, TouchHandler moved, TouchH
     touchListener->onTouchesEnded = std::move(ended);
     // A cancelled touch ends as a release.
     touchListener->onTouchesCancelled = touchListener->onTouchesEnded;
-    // The eating and loading scenes switch the whole dispatcher off while a
-    // pop-up is open; the pop-up still answers.
+    // The loading scene switches the whole dispatcher off while a pop-up is
+    // open; the pop-up still answers.
     touchListener->setWorksWhenDispatcherDisabled(true);
     bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 }
