@@ -340,23 +340,31 @@ bool ScriptedCook::pressBackAndCloseAlert() {
     ++alertsOpened_;
     RingAlertExtra* alert = opened.front();
     const int hold = int(std::lround(presses_.holdSeconds / kFrame));
+    // The step may be routed away meanwhile (a timed route); then it and its
+    // alert are gone and there is nothing more to check.
+    const auto left = [&] { return step() != s; };
     for (int i = 0; i < hold; ++i) {
         if (i == hold / 2) director()->getEventDispatcher()->injectKeyReleased(bw::KeyCode::kBack);
         tickFrames(1);
+        if (left()) return true;
         if (!alertHoldsInput(*s)) return false;
     }
     if (!alert->getCloseButton()) return fail("the exit alert has no close button");
     const bw::Rect close = worldBox(alert->getCloseButton());
     down(centreOf(close));
+    if (left()) return true;
     up(centreOf(close));
+    if (left()) return true;
     const int closeFrames = int(std::lround(1 / kFrame));
     for (int i = 0; i < closeFrames && !alertsOn(*s).empty(); ++i) {
         if (!alertHoldsInput(*s)) return false;
         tickFrames(1);
+        if (left()) return true;
     }
     if (!alertsOn(*s).empty()) return fail("the exit alert stayed open after its close button");
     // The step's poll gives the input back in the frame after the close.
     tickFrames(1);
+    if (left()) return true;
     if (!s->touchListener || !s->touchListener->isEnabled()) return fail("no input after the exit alert closed");
     framesSincePress_ = 0;
     return true;
